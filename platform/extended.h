@@ -1,0 +1,88 @@
+#pragma once
+// Extended: the 80-bit extended floating-point format (sign, 15-bit exponent,
+// 64-bit significand with explicit integer bit), computed in software so that
+// every CPU and compiler gives the same bits. Each operation rounds its exact
+// result once to the nearest representable value, ties to even, as the x87
+// does at extended precision. The clock's pixels depend on it: at some window
+// sizes a scaled coordinate is a hair either side of .5, and only extended
+// evaluation decides it the intended way.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace tockel {
+
+// A floating-point error that the program does not mask, with the platform's
+// wording ("Floating point division by zero", "Invalid floating point operation").
+class FloatingPointError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Extended {
+ public:
+  constexpr Extended() = default;  // +0
+  // Exact for every 64-bit integer.
+  Extended(std::int64_t v);  // NOLINT(google-explicit-constructor): integers enter exactly
+  Extended(std::int32_t v) : Extended(static_cast<std::int64_t>(v)) {}
+
+  static Extended FromBits(std::uint16_t sign_exponent, std::uint64_t significand);
+  // Exact: every double is an extended value.
+  static Extended FromDouble(double d);
+  // The nearest extended value to num / den (one correctly rounded division).
+  static Extended Ratio(std::int64_t num, std::int64_t den) { return Extended(num) / Extended(den); }
+
+  std::uint16_t SignExponent() const { return se_; }
+  std::uint64_t Significand() const { return sig_; }
+
+  // Rounded to the nearest double, ties to even.
+  double ToDouble() const;
+
+  bool IsNaN() const;
+  bool IsInfinite() const;
+  bool IsZero() const;
+  bool IsNegative() const { return (se_ & 0x8000U) != 0; }
+
+  Extended operator-() const;
+  friend Extended operator+(Extended a, Extended b);
+  friend Extended operator-(Extended a, Extended b);
+  friend Extended operator*(Extended a, Extended b);
+  // Throws FloatingPointError("Floating point division by zero") for x / 0 with
+  // x non-zero, and "Invalid floating point operation" for 0 / 0.
+  friend Extended operator/(Extended a, Extended b);
+
+  Extended& operator+=(Extended o) { return *this = *this + o; }
+  Extended& operator-=(Extended o) { return *this = *this - o; }
+  Extended& operator*=(Extended o) { return *this = *this * o; }
+  Extended& operator/=(Extended o) { return *this = *this / o; }
+
+  friend bool operator==(Extended a, Extended b);  // IEEE: NaN unequal, +0 == -0
+  friend bool operator<(Extended a, Extended b);
+  friend bool operator<=(Extended a, Extended b) { return a < b || a == b; }
+  friend bool operator>(Extended a, Extended b) { return b < a; }
+  friend bool operator>=(Extended a, Extended b) { return b < a || a == b; }
+
+  // Exact decimal-free debugging text: "se:significand" in hexadecimal.
+  std::string Hex() const;
+
+ private:
+  std::uint16_t se_ = 0;   // sign bit and biased exponent (bias 16383)
+  std::uint64_t sig_ = 0;  // explicit integer bit in bit 63 for normal numbers
+};
+
+// To the nearest integer, exact halves to the even neighbour (4.5 -> 4,
+// 7.5 -> 8, -4.5 -> -4). The one real-to-integer conversion of the program.
+// Throws FloatingPointError("Invalid floating point operation") for NaN,
+// infinities and values outside the signed 64-bit range.
+std::int64_t Round(Extended x);
+
+// Sine and cosine through double: accurate to about 1e-16, far inside what the
+// clock's geometry and the wave tables need.
+Extended Sin(Extended x);
+Extended Cos(Extended x);
+
+// The extended value nearest to pi (significand C90FDAA22168C235, exponent 0x4000).
+Extended Pi();
+
+}  // namespace tockel

@@ -1,0 +1,88 @@
+#include "platform/form.h"
+
+namespace tockel::platform {
+
+Form::Form(Desktop& desktop, const Layout& layout)
+    : desktop_(desktop),
+      window_(desktop.NewWindow(layout.window, *this)),
+      left_(layout.window.left),
+      top_(layout.window.top),
+      width_(layout.window.width),
+      height_(layout.window.height),
+      alpha_(layout.window.alpha_blend_value),
+      style_(layout.window.stay_on_top ? FormStyle::fsStayOnTop : FormStyle::fsNormal),
+      center_on_first_show_(layout.center_on_first_show) {}
+
+Form::~Form() = default;
+
+void Form::PushGeometry() { window_->SetGeometry(left_, top_, width_, height_); }
+
+void Form::SetLeft(int v) {
+  if (v == left_) return;
+  left_ = v;
+  PushGeometry();
+}
+
+void Form::SetTop(int v) {
+  if (v == top_) return;
+  top_ = v;
+  PushGeometry();
+}
+
+void Form::SetWidth(int v) {
+  if (v == width_) return;
+  width_ = v;
+  PushGeometry();
+  FormResize();
+}
+
+void Form::SetHeight(int v) {
+  if (v == height_) return;
+  height_ = v;
+  PushGeometry();
+  FormResize();
+}
+
+void Form::SetAlphaBlendValue(std::uint8_t v) {
+  if (v == alpha_) return;
+  alpha_ = v;
+  window_->SetAlphaBlendValue(v);
+}
+
+void Form::SetFormStyle(platform::FormStyle s) {
+  if (s == style_) return;
+  style_ = s;
+  window_->SetStayOnTop(s == FormStyle::fsStayOnTop);
+}
+
+void Form::Show() {
+  if (!shown_before_) {
+    shown_before_ = true;
+    if (center_on_first_show_) {
+      const TRect screen = desktop_.ScreenRect();
+      left_ = screen.Left + (screen.Right - screen.Left - width_) / 2;
+      top_ = screen.Top + (screen.Bottom - screen.Top - height_) / 2;
+      PushGeometry();
+    }
+  }
+  window_->Show();
+  window_->BringToFront();
+}
+
+void Form::Hide() { window_->Hide(); }
+
+bool Form::Visible() const { return window_->Visible(); }
+
+void Form::Resized(int width, int height) {
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  FormResize();
+}
+
+void Form::Moved(int left, int top) {
+  left_ = left;
+  top_ = top;
+}
+
+}  // namespace tockel::platform

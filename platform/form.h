@@ -1,0 +1,72 @@
+#pragma once
+// Form: a top-level window with the properties the program's windows set and
+// read (position, size, opacity, stay-on-top, visibility), kept here as the
+// authoritative values and pushed to the desktop's window. Setting the size
+// runs FormResize at once, also from inside FormResize, so a resize rule that
+// corrects the size sees its own correction.
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/desktop.h"
+
+namespace tockel::platform {
+
+enum class FormStyle { fsNormal, fsStayOnTop };
+
+class Form : public WindowEvents {
+ public:
+  struct Layout {
+    WindowOptions window;
+    // Centre on the screen the first time the form is shown.
+    bool center_on_first_show = false;
+  };
+
+  Form(Desktop& desktop, const Layout& layout);
+  ~Form() override;
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetLeft(int v);
+  void SetTop(int v);
+  void SetWidth(int v);
+  void SetHeight(int v);
+
+  std::uint8_t AlphaBlendValue() const { return alpha_; }
+  void SetAlphaBlendValue(std::uint8_t v);
+
+  platform::FormStyle FormStyle() const { return style_; }
+  // Setting the style the form already has does nothing.
+  void SetFormStyle(platform::FormStyle s);
+
+  void Show();
+  void Hide();
+  bool Visible() const;
+
+  Desktop& desktop() { return desktop_; }
+  Window& window() { return *window_; }
+
+  // WindowEvents: the desktop's own size and position changes.
+  void Resized(int width, int height) override;
+  void Moved(int left, int top) override;
+
+ protected:
+  virtual void FormResize() {}
+
+ private:
+  void PushGeometry();
+
+  Desktop& desktop_;
+  std::unique_ptr<Window> window_;
+  int left_, top_, width_, height_;
+  std::uint8_t alpha_;
+  platform::FormStyle style_;
+  bool center_on_first_show_;
+  bool shown_before_ = false;
+};
+
+}  // namespace tockel::platform

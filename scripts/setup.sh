@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Tockel need,
+# and only those that are missing, so a second run costs a second.
+# Usage: scripts/setup.sh [run|test|bench]
+set -euo pipefail
+
+what=${1:-test}
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-dejavu-core)
+case "$what" in
+  run) ;;
+  test|bench)
+    packages+=(googletest xvfb xauth xdotool x11-utils icewm xcompmgr imagemagick
+               python3 python3-pil python3-fonttools g++-aarch64-linux-gnu qemu-user)
+    [ "$what" = bench ] && packages+=(libbenchmark-dev x11-apps procps)
+    ;;
+  *) echo "usage: $0 [run|test|bench]" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds Tockel and runs every test: the core and GUI tests under AddressSanitizer
+# and UndefinedBehaviorSanitizer, the window tests on their own X servers, and the
+# core tests cross-built for aarch64 under qemu-user. Safe to run again: it only
+# rebuilds what changed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+scripts/setup.sh test
+
+jobs=$(nproc)
+gen=(-G Ninja)
+
+echo "== native build (sanitizers)"
+cmake -S . -B build/test "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DTOCKEL_SANITIZE=ON >/dev/null
+cmake --build build/test -j "$jobs"
+(cd build/test && ctest --output-on-failure -j "$jobs" --timeout 300)
+
+echo "== aarch64 core tests under qemu-user"
+cmake -S . -B build/aarch64 "${gen[@]}" -DCMAKE_BUILD_TYPE=Release -DTOCKEL_CORE_ONLY=ON \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64.cmake" >/dev/null
+cmake --build build/aarch64 -j "$jobs"
+(cd build/aarch64 && ctest --output-on-failure -j "$jobs" --timeout 600)
