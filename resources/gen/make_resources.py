@@ -1,0 +1,626 @@
+#!/usr/bin/python3
+"""Generates every picture, icon and the pixel font of resources/.
+
+Usage: make_resources.py [OUTDIR]   (default: the resources/ directory above)
+
+Overview of what is made, in order:
+  1. face.bmp    - the blue "C" ring on yellow, the clock's dial body.
+  2. logo.bmp    - the Quolmi brush word-mark for the help window.
+  3. tockel.ico, tockel-32.png, tockel-16.png - the application icon.
+  4. commie.ttf  - the pixel font, built from glyphs.txt next to this script.
+
+Everything is drawn with integer or exactly representable arithmetic and
+written byte by byte, so running it again gives identical files on any
+machine. No picture library is needed; fontTools builds the font.
+"""
+
+import os
+import struct
+import sys
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+YELLOW = (255, 255, 0)
+BLUE = (0, 0, 255)
+
+
+# --------------------------------------------------------------------------
+# File writers
+# --------------------------------------------------------------------------
+
+def bmp_bytes(width, height, pixels):
+    """A 24-bit bottom-up BMP with the 54-byte headers; pixels[y][x] = (r, g, b)."""
+    stride = (width * 3 + 3) & ~3
+    pad = bytes(stride - width * 3)
+    rows = []
+    for y in range(height - 1, -1, -1):
+        row = bytearray()
+        for (r, g, b) in pixels[y]:
+            row += bytes((b, g, r))
+        rows.append(bytes(row) + pad)
+    data = b"".join(rows)
+    ppm = 2834  # 72 dots per inch
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), ppm, ppm, 0, 0)
+    header = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(data), 0, 0, 14 + len(info))
+    return header + info + data
+
+
+def png_bytes(width, height, rgba):
+    """An RGBA PNG with stored (uncompressed) deflate blocks, so the bytes do
+    not depend on the zlib version that happens to be installed."""
+    raw = bytearray()
+    for y in range(height):
+        raw.append(0)
+        for px in rgba[y]:
+            raw += bytes(px)
+    raw = bytes(raw)
+    z = bytearray(b"\x78\x01")
+    pos = 0
+    while True:
+        chunk = raw[pos:pos + 65535]
+        pos += len(chunk)
+        final = 1 if pos >= len(raw) else 0
+        z += struct.pack("<BHH", final, len(chunk), 0xFFFF ^ len(chunk)) + chunk
+        if final:
+            break
+    z += struct.pack(">I", zlib.adler32(raw) & 0xFFFFFFFF)
+
+    def chunk_bytes(tag, body):
+        return (struct.pack(">I", len(body)) + tag + body
+                + struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF))
+
+    ihdr = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk_bytes(b"IHDR", ihdr)
+            + chunk_bytes(b"IDAT", bytes(z)) + chunk_bytes(b"IEND", b""))
+
+
+# --------------------------------------------------------------------------
+# 1. Face picture
+# --------------------------------------------------------------------------
+
+def make_face():
+    """The ring between two circles around (189.5, 188.5), outer radius 188.5,
+    inner 97, cut open by the vertical line x = 245.
+
+    A pixel is blue when its centre (x + 0.5, y + 0.5) lies in the ring,
+    edges included. Working in half-pixel units keeps every test exact:
+    (2x + 1 - 379)^2 + (2y + 1 - 377)^2 against (2 * radius)^2."""
+    width, height = 475, 376
+    outer2 = 377 * 377
+    inner2 = 194 * 194
+    pixels = []
+    for y in range(height):
+        dy = 2 * y + 1 - 377
+        row = []
+        for x in range(width):
+            dx = 2 * x + 1 - 379
+            d2 = dx * dx + dy * dy
+            blue = x < 245 and inner2 <= d2 <= outer2
+            row.append(BLUE if blue else YELLOW)
+        pixels.append(row)
+    return bmp_bytes(width, height, pixels)
+
+
+# --------------------------------------------------------------------------
+# 2. Logo picture
+# --------------------------------------------------------------------------
+
+LOGO_W, LOGO_H = 235, 176
+LOGO_BG = (0, 0, 170)
+LOGO_SHADOW = (85, 85, 85)
+
+# Colour stops of the letters from top to bottom: (row, colour). Between two
+# stops the row's pixels take one colour or the other by an ordered dither,
+# so the bands mix over a few rows instead of meeting in a hard line.
+LOGO_STOPS = [
+    (9, (121, 87, 140)),
+    (11, (138, 70, 174)),
+    (13, (143, 104, 208)),
+    (15, (124, 112, 218)),
+    (17, (100, 130, 188)),
+    (19, (145, 173, 229)),
+    (21, (147, 181, 185)),
+    (23, (122, 191, 199)),
+    (25, (164, 228, 184)),
+    (28, (240, 255, 223)),
+    (31, (255, 255, 255)),
+    (95, (255, 255, 255)),
+    (99, (240, 255, 223)),
+    (103, (188, 219, 171)),
+    (107, (172, 234, 136)),
+    (110, (155, 187, 137)),
+    (113, (171, 171, 171)),
+    (116, (195, 162, 157)),
+    (119, (187, 119, 109)),
+    (122, (163, 129, 124)),
+    (125, (182, 124, 93)),
+    (128, (149, 89, 55)),
+    (131, (144, 95, 37)),
+    (134, (132, 70, 35)),
+    (137, (137, 64, 54)),
+    (141, (124, 77, 21)),
+    (145, (106, 58, 0)),
+    (149, (92, 71, 0)),
+    (153, (80, 69, 18)),
+]
+
+BAYER4 = [
+    [0, 8, 2, 10],
+    [12, 4, 14, 6],
+    [3, 11, 1, 9],
+    [15, 7, 13, 5],
+]
+
+
+def logo_colour(x, y):
+    stops = LOGO_STOPS
+    if y <= stops[0][0]:
+        return stops[0][1]
+    for (y0, c0), (y1, c1) in zip(stops, stops[1:]):
+        if y0 <= y < y1:
+            # Fraction of the way to the next stop in 16ths, against the
+            # threshold matrix: the ordered dither.
+            t16 = (16 * (y - y0)) // (y1 - y0)
+            return c1 if BAYER4[y % 4][x % 4] < t16 else c0
+    return stops[-1][1]
+
+
+def bezier(p0, p1, p2, p3, steps):
+    """Points along a cubic Bezier curve, in exact binary fractions."""
+    pts = []
+    for i in range(steps + 1):
+        t = i / steps
+        u = 1 - t
+        a, b, c, d = u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t
+        pts.append((a * p0[0] + b * p1[0] + c * p2[0] + d * p3[0],
+                    a * p0[1] + b * p1[1] + c * p2[1] + d * p3[1]))
+    return pts
+
+
+class Canvas:
+    """A 1-bit canvas on which brush strokes are stamped as round dabs."""
+
+    def __init__(self, width, height):
+        self.w, self.h = width, height
+        self.ink = [[False] * width for _ in range(height)]
+
+    def dab(self, cx, cy, r):
+        r2 = r * r
+        for y in range(max(0, int(cy - r) - 1), min(self.h, int(cy + r) + 2)):
+            dy = y + 0.5 - cy
+            for x in range(max(0, int(cx - r) - 1), min(self.w, int(cx + r) + 2)):
+                dx = x + 0.5 - cx
+                if dx * dx + dy * dy <= r2:
+                    self.ink[y][x] = True
+
+    def rect(self, x0, y0, x1, y1):
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                self.ink[y][x] = True
+
+
+# The word-mark is designed upright on a baseline at row BASE and then leaned
+# forward: a point (x, y) moves right by SLANT * (BASE - y).
+BASE = 124
+SLANT = 0.25
+
+
+def lean(p):
+    return (p[0] + SLANT * (BASE - p[1]), p[1])
+
+
+def stroke(canvas, segments, r0, r1):
+    """A brush stroke along cubic segments [(p0, p1, p2, p3), ...]; the brush
+    swells from radius r0 at the start to r1 at the end, like a loaded brush
+    pressed down harder as it travels."""
+    pts = []
+    for seg in segments:
+        pts.extend(bezier(*[lean(p) for p in seg], 48))
+    n = len(pts) - 1
+    for i, (x, y) in enumerate(pts):
+        canvas.dab(x, y, r0 + (r1 - r0) * i / n)
+
+
+def line(a, b):
+    """A straight segment written as a cubic."""
+    return (a, (a[0] + (b[0] - a[0]) / 3, a[1] + (b[1] - a[1]) / 3),
+            (a[0] + 2 * (b[0] - a[0]) / 3, a[1] + 2 * (b[1] - a[1]) / 3), b)
+
+
+def draw_wordmark(c):
+    top, xh = 79, 124  # top of the small letters and their baseline (= BASE)
+    mid = (top + xh) / 2
+
+    # Q: a tall bowl from row 15, its tail dropping below the line.
+    qx0, qx1, qtop = 10, 58, 16
+    stroke(c, [((34, qtop), (12, qtop), (qx0, 50), (qx0, 72)),
+               ((qx0, 72), (qx0, 100), (16, xh), (34, xh)),
+               ((34, xh), (52, xh), (qx1, 100), (qx1, 72)),
+               ((qx1, 72), (qx1, 44), (54, qtop), (34, qtop))], 5.5, 5.5)
+    stroke(c, [((34, 108), (40, 122), (46, 138), (52, 150))], 4.0, 6.0)
+
+    # u
+    stroke(c, [line((66, top), (66, 112)),
+               ((66, 112), (66, 120), (70, xh), (77, xh)),
+               ((77, xh), (84, xh), (88, 116), (88, 104))], 5.0, 5.0)
+    stroke(c, [line((89, top), (89, xh))], 5.0, 5.5)
+
+    # o
+    stroke(c, [((108, top), (98, top), (97, 92), (97, mid)),
+               ((97, mid), (97, 112), (99, xh), (108, xh)),
+               ((108, xh), (118, xh), (119, 112), (119, mid)),
+               ((119, mid), (119, 92), (118, top), (108, top))], 5.0, 5.0)
+
+    # l: the tallest stroke, from row 9.
+    stroke(c, [line((133, 14), (133, 112)),
+               ((133, 112), (133, 120), (135, xh), (141, xh))], 5.0, 5.5)
+
+    # m
+    stroke(c, [line((150, top + 4), (150, xh))], 5.0, 5.5)
+    stroke(c, [((150, 92), (151, 82), (156, top), (161, top)),
+               ((161, top), (167, top), (169, 84), (169, 94)),
+               line((169, 94), (169, xh))], 5.0, 5.5)
+    stroke(c, [((169, 92), (170, 82), (175, top), (180, top)),
+               ((180, top), (186, top), (188, 84), (188, 94)),
+               line((188, 94), (188, xh))], 5.0, 5.5)
+
+    # i, whose foot swings down into a long brush tail.
+    stroke(c, [line((198, top), (198, 118)),
+               ((198, 118), (198, 132), (194, 142), (189, 150))], 5.0, 4.0)
+    c.dab(*lean((199, 62)), 6.0)
+
+    # The speed bar through the letters.
+    c.rect(14, 89, 212, 91)
+
+
+def make_logo():
+    c = Canvas(LOGO_W, LOGO_H)
+    draw_wordmark(c)
+    ink = c.ink
+    pixels = []
+    for y in range(LOGO_H):
+        row = []
+        for x in range(LOGO_W):
+            if ink[y][x]:
+                row.append(logo_colour(x, y))
+            elif (x >= 2 and ink[y][x - 2]) or (x >= 1 and ink[y][x - 1]) \
+                    or (y >= 1 and x >= 1 and ink[y - 1][x - 1]):
+                row.append(LOGO_SHADOW)
+            else:
+                row.append(LOGO_BG)
+        pixels.append(row)
+    return bmp_bytes(LOGO_W, LOGO_H, pixels), pixels
+
+
+# --------------------------------------------------------------------------
+# 3. Icons
+# --------------------------------------------------------------------------
+
+C_BODY, C_LIGHT, C_DARK = (22, 34, 154), (54, 66, 184), (12, 22, 122)
+F_BODY, F_LIGHT, F_DARK = (192, 17, 17), (198, 71, 71), (157, 11, 11)
+
+
+def icon_shapes(size):
+    """Which pixels belong to the C (1), the upper flag (1) and the lower flag
+    (2) in a size x size icon; 0 is transparent."""
+    grid = [[0] * size for _ in range(size)]
+    if size == 32:
+        cx2, cy2, outer2, inner2, cut = 32, 32, 32 * 32, 17 * 17, 19
+        upper, lower = (19, 9, 14), (19, 17, 22)
+    else:
+        cx2, cy2, outer2, inner2, cut = 15, 15, 15 * 15, 8 * 8, 10
+        upper, lower = (10, 4, 6), (10, 8, 10)
+    for y in range(size):
+        for x in range(cut):
+            dx, dy = 2 * x + 1 - cx2, 2 * y + 1 - cy2
+            if inner2 <= dx * dx + dy * dy <= outer2:
+                grid[y][x] = 1
+    # Upper flag: top edge to the border, right end slanting down-left.
+    x0, y0, y1 = upper
+    for y in range(y0, y1 + 1):
+        for x in range(x0, size - (y - y0)):
+            grid[y][x] = 1
+    # Lower flag: bottom edge to the border, right end slanting down-right.
+    x0, y0, y1 = lower
+    for y in range(y0, y1 + 1):
+        for x in range(x0, size - (y1 - y)):
+            grid[y][x] = 2
+    return grid
+
+
+def icon_pixels(size):
+    """RGB or None (transparent) per pixel, bevelled: light where the shape's
+    outline faces up or left, dark where it faces down or right."""
+    grid = icon_shapes(size)
+
+    def same(x, y, v):
+        return 0 <= x < size and 0 <= y < size and grid[y][x] == v
+
+    out = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            v = grid[y][x]
+            if v == 0:
+                row.append(None)
+                continue
+            body, light, dark = (C_BODY, C_LIGHT, C_DARK) if v == 1 else (F_BODY, F_LIGHT, F_DARK)
+            if v == 2:  # the red flag bevels top and bottom only
+                if not same(x, y - 1, v):
+                    row.append(light)
+                elif not same(x, y + 1, v):
+                    row.append(dark)
+                else:
+                    row.append(body)
+            elif not same(x, y - 1, v) or not same(x - 1, y, v):
+                row.append(light)
+            elif not same(x, y + 1, v) or not same(x + 1, y, v):
+                row.append(dark)
+            else:
+                row.append(body)
+        out.append(row)
+    return out
+
+
+ICON_PALETTE = [(0, 0, 0), C_BODY, C_LIGHT, C_DARK, F_BODY, F_LIGHT, F_DARK]
+
+
+def ico_image(size):
+    """One classic icon image: 40-byte info header with doubled height, a
+    256-entry palette, 8-bit indices bottom-up, then the 1-bit AND mask."""
+    px = icon_pixels(size)
+    palette = b"".join(bytes((b, g, r, 0)) for (r, g, b) in ICON_PALETTE)
+    palette += bytes(4 * (256 - len(ICON_PALETTE)))
+    xor = bytearray()
+    mask = bytearray()
+    mask_stride = ((size + 31) // 32) * 4
+    for y in range(size - 1, -1, -1):
+        row = px[y]
+        xor += bytes(0 if p is None else ICON_PALETTE.index(p) for p in row)
+        xor += bytes((-size) % 4)
+        bits = bytearray(mask_stride)
+        for x, p in enumerate(row):
+            if p is None:
+                bits[x // 8] |= 0x80 >> (x % 8)
+        mask += bits
+    info = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 8, 0,
+                       len(xor) + len(mask), 0, 0, 0, 0)
+    return info + palette + bytes(xor) + bytes(mask)
+
+
+def make_ico():
+    images = [ico_image(32), ico_image(16)]
+    head = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    entries = b""
+    for size, img in zip((32, 16), images):
+        entries += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 8, len(img), offset)
+        offset += len(img)
+    return head + entries + b"".join(images)
+
+
+def make_png(size):
+    px = icon_pixels(size)
+    rgba = [[(0, 0, 0, 0) if p is None else p + (255,) for p in row] for row in px]
+    return png_bytes(size, size, rgba)
+
+
+# --------------------------------------------------------------------------
+# 4. Pixel font
+# --------------------------------------------------------------------------
+
+UNITS_PER_EM = 2000
+SQUARE = 200            # one font pixel
+ADVANCE = 8 * SQUARE
+ASCENT = 9 * SQUARE     # the 8 glyph rows stand on the baseline, one row above
+DESCENT = 1 * SQUARE    # and one row below them make a 10-pixel cell
+FAMILY = "Commodore 64 Pixeled"
+NOTICE = "Copyright (c) Quolmi. Pixel font drawn for Tockel."
+
+
+def read_glyphs(path):
+    """{code point: [8 strings of 8 '#'/'.']} from the glyph source."""
+    glyphs = {}
+    with open(path, encoding="ascii") as f:
+        lines = f.read().split("\n")
+    i = 0
+    while i < len(lines):
+        line = lines[i]
+        if line.startswith("char "):
+            code = int(line.split()[1], 16)
+            rows = lines[i + 1:i + 9]
+            if len(rows) != 8 or any(len(r) != 8 or set(r) - set("#.") for r in rows):
+                raise ValueError(f"{path}:{i + 1}: glyph 0x{code:X} needs 8 rows of 8 '#'/'.'")
+            if code in glyphs:
+                raise ValueError(f"{path}:{i + 1}: glyph 0x{code:X} twice")
+            glyphs[code] = rows
+            i += 9
+        else:
+            if line and not line.startswith("#"):
+                raise ValueError(f"{path}:{i + 1}: unexpected line {line!r}")
+            i += 1
+    return glyphs
+
+
+def outline(rows):
+    """The outline of the union of a bitmap's squares as closed contours,
+    clockwise around ink as TrueType wants, in font units.
+
+    Every square contributes its four edges clockwise; an edge shared by two
+    squares appears once each way and cancels. The rest chain into loops.
+    Where two squares touch only at a corner the chain turns right, which
+    keeps them as separate contours."""
+    edges = {}
+    for r, row in enumerate(rows):
+        for c, ch in enumerate(row):
+            if ch != "#":
+                continue
+            # Font y grows upwards; row 7 stands on the baseline.
+            x0, x1 = c, c + 1
+            y0, y1 = 7 - r, 8 - r
+            for a, b in (((x0, y0), (x0, y1)), ((x0, y1), (x1, y1)),
+                         ((x1, y1), (x1, y0)), ((x1, y0), (x0, y0))):
+                if (b, a) in edges:
+                    del edges[(b, a)]
+                else:
+                    edges[(a, b)] = True
+    starts = {}
+    for (a, b) in edges:
+        starts.setdefault(a, []).append(b)
+    contours = []
+    remaining = set(edges)
+    while remaining:
+        first = min(remaining)
+        a, b = first
+        loop = [a]
+        remaining.discard(first)
+        while b != loop[0]:
+            loop.append(b)
+            d_in = (b[0] - a[0], b[1] - a[1])
+            options = [n for n in starts[b] if (b, n) in remaining]
+            if len(options) > 1:
+                # Turn right: the outgoing direction is the incoming one
+                # rotated clockwise, (dx, dy) -> (dy, -dx).
+                want = (b[0] + d_in[1], b[1] - d_in[0])
+                nxt = want if want in options else sorted(options)[0]
+            else:
+                nxt = options[0]
+            remaining.discard((b, nxt))
+            a, b = b, nxt
+        # Drop the corners that lie on a straight run.
+        pts = []
+        n = len(loop)
+        for i in range(n):
+            p, q, s = loop[i - 1], loop[i], loop[(i + 1) % n]
+            if (q[0] - p[0]) * (s[1] - q[1]) != (q[1] - p[1]) * (s[0] - q[0]):
+                pts.append(q)
+        # Start each contour at its lowest-leftmost point for a stable order.
+        k = pts.index(min(pts, key=lambda p: (p[1], p[0])))
+        pts = pts[k:] + pts[:k]
+        contours.append([(x * SQUARE, y * SQUARE) for (x, y) in pts])
+    contours.sort(key=lambda cs: (min(p[1] for p in cs), min(p[0] for p in cs)))
+    return contours
+
+
+def notdef_rows():
+    return ["#######.", "#.....#.", "#.....#.", "#.....#.",
+            "#.....#.", "#.....#.", "#######.", "........"]
+
+
+def glyph_name(code):
+    if code == 0x20:
+        return "space"
+    return "uni%04X" % code
+
+
+def make_font(glyph_path):
+    from fontTools.fontBuilder import FontBuilder
+    from fontTools.pens.ttGlyphPen import TTGlyphPen
+    from fontTools.ttLib import newTable
+    from fontTools.ttLib.tables import ttProgram
+
+    glyphs = read_glyphs(glyph_path)
+    codes = sorted(glyphs)
+    order = [".notdef"] + [glyph_name(c) for c in codes]
+    bitmaps = {".notdef": notdef_rows()}
+    for c in codes:
+        bitmaps[glyph_name(c)] = glyphs[c]
+
+    fb = FontBuilder(UNITS_PER_EM, isTTF=True)
+    fb.font.recalcTimestamp = False
+    fb.setupGlyphOrder(order)
+    fb.setupCharacterMap({c: glyph_name(c) for c in codes})
+
+    glyf = {}
+    for name in order:
+        pen = TTGlyphPen(None)
+        for contour in outline(bitmaps[name]):
+            pen.moveTo(contour[0])
+            for p in contour[1:]:
+                pen.lineTo(p)
+            pen.closePath()
+        glyf[name] = pen.glyph()
+    fb.setupGlyf(glyf)
+
+    metrics = {}
+    for name in order:
+        xs = [p[0] for contour in outline(bitmaps[name]) for p in contour]
+        metrics[name] = (ADVANCE, min(xs) if xs else 0)
+    fb.setupHorizontalMetrics(metrics)
+    fb.setupHorizontalHeader(ascent=ASCENT, descent=-DESCENT, lineGap=0)
+    fb.setupNameTable({
+        "copyright": NOTICE,
+        "familyName": FAMILY,
+        "styleName": "Regular",
+        "uniqueFontIdentifier": FAMILY,
+        "fullName": FAMILY,
+        "psName": FAMILY.replace(" ", ""),
+        "version": "Version 1.1",
+        "manufacturer": "Quolmi",
+    })
+    fb.setupOS2(
+        version=4,
+        usWeightClass=400,
+        usWidthClass=5,
+        fsType=0,
+        achVendID="QLMI",
+        sTypoAscender=ASCENT,
+        sTypoDescender=-DESCENT,
+        sTypoLineGap=0,
+        usWinAscent=ASCENT,
+        usWinDescent=DESCENT,
+        sxHeight=5 * SQUARE,
+        sCapHeight=7 * SQUARE,
+        fsSelection=0x40 | 0x80,  # REGULAR, USE_TYPO_METRICS
+        ulUnicodeRange1=1,        # Basic Latin
+        ulCodePageRange1=1,       # Latin 1
+    )
+    fb.setupPost(isFixedPitch=1, underlinePosition=-SQUARE, underlineThickness=SQUARE)
+
+    # Hinting would only nudge squares that already sit on the pixel grid at
+    # the sizes that matter; this program turns on dropout control and
+    # nothing else, so no auto-hinter gets to "improve" the glyphs.
+    prep = ttProgram.Program()
+    prep.fromAssembly(["PUSHW[ ]", "511", "SCANCTRL[ ]", "PUSHB[ ]", "4", "SCANTYPE[ ]"])
+    fb.font["prep"] = newTable("prep")
+    fb.font["prep"].program = prep
+    fb.setupMaxp()
+    maxp = fb.font["maxp"]
+    maxp.maxZones = 2
+    maxp.maxStackElements = 8
+
+    head = fb.font["head"]
+    head.fontRevision = 1.1
+    # A fixed date (2001-01-01) keeps the file the same on every build.
+    head.created = head.modified = 3061152000
+    head.macStyle = 0
+    head.flags = 0x000B  # baseline at y=0, lsb at x=0, integer ppem
+
+    import io
+    buf = io.BytesIO()
+    fb.font.save(buf)
+    return buf.getvalue()
+
+
+# --------------------------------------------------------------------------
+
+def main(argv):
+    out = argv[1] if len(argv) > 1 else os.path.dirname(HERE)
+    os.makedirs(out, exist_ok=True)
+    files = {
+        "face.bmp": make_face(),
+        "logo.bmp": make_logo()[0],
+        "tockel.ico": make_ico(),
+        "tockel-32.png": make_png(32),
+        "tockel-16.png": make_png(16),
+        "commie.ttf": make_font(os.path.join(HERE, "glyphs.txt")),
+    }
+    for name, data in files.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(data)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
