@@ -1,0 +1,173 @@
+#include "platform/qt/canvas_qt.h"
+
+#include <QPainter>
+#include <QPolygon>
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+namespace tockel::platform {
+
+QRgb ToQRgb(TColor c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+TColor FromQRgb(QRgb c) {
+  return RGB(static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
+             static_cast<std::uint8_t>(qBlue(c)));
+}
+
+namespace {
+
+QRgb* Row(QImage& img, int y) { return reinterpret_cast<QRgb*>(img.scanLine(y)); }
+const QRgb* Row(const QImage& img, int y) { return reinterpret_cast<const QRgb*>(img.constScanLine(y)); }
+
+// The intersection of r with the bitmap, or an empty rectangle.
+TRect Clip(const TRect& r, int w, int h) {
+  TRect c{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, w), std::min(r.Bottom, h)};
+  if (c.Left >= c.Right || c.Top >= c.Bottom) return {};
+  return c;
+}
+
+// Source coordinate for destination offset d of a span of dst_len pixels that
+// maps src_len source pixels: the source pixel under the destination pixel's
+// centre. Whole pixels only, so nothing is blended.
+int SourceIndex(std::int64_t d, std::int64_t dst_len, std::int64_t src_len) {
+  return static_cast<int>(((2 * d + 1) * src_len) / (2 * dst_len));
+}
+
+QPainter::RenderHints NoSmoothing() { return {}; }
+
+}  // namespace
+
+QtPicture::QtPicture(QImage image) : image_(std::move(image)) {}
+
+TColor QtPicture::Pixel(int x, int y) const { return FromQRgb(Row(image_, y)[x]); }
+
+const QImage& ImageOf(const Picture& p) {
+  if (const auto* c = dynamic_cast<const QtCanvas*>(&p)) return c->image();
+  if (const auto* q = dynamic_cast<const QtPicture*>(&p)) return q->image();
+  throw std::logic_error("picture not made by QtGraphics");
+}
+
+QtCanvas::QtCanvas(int w, int h) : image_(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32) {
+  image_.fill(ToQRgb(clBlack));
+}
+
+TColor QtCanvas::Pixel(int x, int y) const { return FromQRgb(Row(image_, y)[x]); }
+
+void QtCanvas::FillRect(const TRect& r, TColor c) {
+  const TRect k = Clip(r, Width(), Height());
+  const QRgb v = ToQRgb(c);
+  for (int y = k.Top; y < k.Bottom; ++y) std::fill(Row(image_, y) + k.Left, Row(image_, y) + k.Right, v);
+}
+
+void QtCanvas::StretchDraw(const TRect& r, const Picture& src) {
+  CopyRect(r, src, TRect{0, 0, src.Width(), src.Height()});
+}
+
+void QtCanvas::CopyRect(const TRect& dest, const Picture& src, const TRect& src_rect) {
+  const int dw = dest.Right - dest.Left, dh = dest.Bottom - dest.Top;
+  const int sw = src_rect.Right - src_rect.Left, sh = src_rect.Bottom - src_rect.Top;
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+  const TRect k = Clip(dest, Width(), Height());
+  if (k.Right == 0) return;
+  const QImage& s = ImageOf(src);
+  // Column map once per call; rows that repeat a source row are copied from
+  // the previous destination row, which makes enlarging nearly a memcpy.
+  std::vector<int> cols(static_cast<std::size_t>(k.Right - k.Left));
+  for (int x = k.Left; x < k.Right; ++x) {
+    int sx = src_rect.Left + SourceIndex(x - dest.Left, dw, sw);
+    cols[static_cast<std::size_t>(x - k.Left)] = std::clamp(sx, 0, s.width() - 1);
+  }
+  int last_sy = -1;
+  for (int y = k.Top; y < k.Bottom; ++y) {
+    const int sy = std::clamp(src_rect.Top + SourceIndex(y - dest.Top, dh, sh), 0, s.height() - 1);
+    QRgb* out = Row(image_, y) + k.Left;
+    if (sy == last_sy) {
+      std::memcpy(out, Row(image_, y - 1) + k.Left, cols.size() * sizeof(QRgb));
+      continue;
+    }
+    const QRgb* in = Row(s, sy);
+    for (std::size_t i = 0; i < cols.size(); ++i) out[i] = in[cols[i]] | 0xFF000000U;
+    last_sy = sy;
+  }
+}
+
+void QtCanvas::Blit(int x, int y, const Picture& src, bool keyed, TColor key) {
+  const QImage& s = ImageOf(src);
+  const TRect k = Clip(TRect{x, y, x + s.width(), y + s.height()}, Width(), Height());
+  if (k.Right == 0) return;
+  const QRgb kv = ToQRgb(key) & 0xFFFFFFU;
+  for (int yy = k.Top; yy < k.Bottom; ++yy) {
+    const QRgb* in = Row(s, yy - y) + (k.Left - x);
+    QRgb* out = Row(image_, yy) + k.Left;
+    for (int i = 0; i < k.Right - k.Left; ++i) {
+      const QRgb p = in[i] & 0xFFFFFFU;
+      if (!keyed || p != kv) out[i] = p | 0xFF000000U;
+    }
+  }
+}
+
+void QtCanvas::Draw(int x, int y, const Picture& src) { Blit(x, y, src, false, 0); }
+
+void QtCanvas::DrawTransparent(int x, int y, const Picture& src, TColor key) { Blit(x, y, src, true, key); }
+
+void QtCanvas::Polygon(std::span<const TPoint> points, TColor c) {
+  QPolygon poly;
+  for (const TPoint& p : points) poly << QPoint(p.X, p.Y);
+  QPainter painter(&image_);
+  painter.setRenderHints(NoSmoothing());
+  painter.setPen(QPen(QColor(ToQRgb(c)), 1));
+  painter.setBrush(QColor(ToQRgb(c)));
+  painter.drawPolygon(poly);
+}
+
+void QtCanvas::Rectangle(const TRect& r, TColor pen, TColor brush) {
+  QPainter painter(&image_);
+  painter.setRenderHints(NoSmoothing());
+  painter.setPen(QPen(QColor(ToQRgb(pen)), 1));
+  painter.setBrush(QColor(ToQRgb(brush)));
+  // A one-pixel pen outlines x .. x + width; the desktop's exclusive right and
+  // bottom edges mean one pixel less.
+  painter.drawRect(QRect(r.Left, r.Top, r.Right - r.Left - 1, r.Bottom - r.Top - 1));
+}
+
+void QtCanvas::RoundRect(const TRect& r, int corner_w, int corner_h, TColor pen, TColor brush) {
+  QPainter painter(&image_);
+  painter.setRenderHints(NoSmoothing());
+  painter.setPen(QPen(QColor(ToQRgb(pen)), 1));
+  painter.setBrush(QColor(ToQRgb(brush)));
+  painter.drawRoundedRect(QRect(r.Left, r.Top, r.Right - r.Left - 1, r.Bottom - r.Top - 1), corner_w / 2.0,
+                          corner_h / 2.0, Qt::AbsoluteSize);
+}
+
+QFont PixelExactFont(const FontSpec& spec) {
+  QFont f(QString::fromStdString(spec.family));
+  f.setPixelSize(std::max(spec.pixel_size, 1));
+  f.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::NoFontMerging));
+  f.setHintingPreference(QFont::PreferNoHinting);
+  return f;
+}
+
+void QtCanvas::TextOut(int x, int y, std::string_view text, const FontSpec& font, TextAlign align) {
+  const QString s = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  const QFont f = PixelExactFont(font);
+  QPainter painter(&image_);
+  painter.setRenderHints(NoSmoothing());
+  painter.setFont(f);
+  painter.setPen(QColor(ToQRgb(font.color)));
+  const QFontMetrics fm = painter.fontMetrics();
+  const int left = align == TextAlign::Right ? x - fm.horizontalAdvance(s) : x;
+  painter.drawText(QPoint(left, y + fm.ascent()), s);
+}
+
+std::unique_ptr<Canvas> QtGraphics::NewBitmap(int w, int h) { return std::make_unique<QtCanvas>(w, h); }
+
+std::unique_ptr<Picture> QtGraphics::LoadBitmap(std::span<const unsigned char> bmp) {
+  QImage img;
+  if (!img.loadFromData(bmp.data(), static_cast<int>(bmp.size()), "BMP") || img.isNull())
+    throw std::runtime_error("Bitmap image is not valid");
+  return std::make_unique<QtPicture>(img.convertToFormat(QImage::Format_RGB32));
+}
+
+}  // namespace tockel::platform

@@ -1,0 +1,65 @@
+#pragma once
+// Canvas and pictures on QImage (Format_RGB32). Fills, stretches and copies
+// work on the pixels directly; polygons, rounded rectangles and text go
+// through QPainter with antialiasing off.
+
+#include <QFont>
+#include <QImage>
+#include <memory>
+
+#include "platform/canvas.h"
+
+namespace tockel::platform {
+
+QRgb ToQRgb(TColor c);
+TColor FromQRgb(QRgb c);
+
+class QtPicture : public Picture {
+ public:
+  explicit QtPicture(QImage image);
+  int Width() const override { return image_.width(); }
+  int Height() const override { return image_.height(); }
+  TColor Pixel(int x, int y) const override;
+  const QImage& image() const { return image_; }
+
+ protected:
+  QImage image_;
+};
+
+class QtCanvas final : public Canvas {
+ public:
+  QtCanvas(int w, int h);
+  int Width() const override { return image_.width(); }
+  int Height() const override { return image_.height(); }
+  TColor Pixel(int x, int y) const override;
+  void FillRect(const TRect& r, TColor c) override;
+  void StretchDraw(const TRect& r, const Picture& src) override;
+  void Polygon(std::span<const TPoint> points, TColor c) override;
+  void Rectangle(const TRect& r, TColor pen, TColor brush) override;
+  void RoundRect(const TRect& r, int corner_w, int corner_h, TColor pen, TColor brush) override;
+  void CopyRect(const TRect& dest, const Picture& src, const TRect& src_rect) override;
+  void Draw(int x, int y, const Picture& src) override;
+  void DrawTransparent(int x, int y, const Picture& src, TColor key) override;
+  void TextOut(int x, int y, std::string_view text, const FontSpec& font, TextAlign align) override;
+  const QImage& image() const { return image_; }
+
+ private:
+  void Blit(int x, int y, const Picture& src, bool keyed, TColor key);
+  QImage image_;
+};
+
+// The QImage behind a picture made by QtGraphics.
+const QImage& ImageOf(const Picture& p);
+
+// The pixel font as QPainter must be told to draw it: whole pixels, no
+// smoothing, no hinting (FreeType's auto-hinter deforms pixel glyphs), and no
+// fallback fonts (a missing glyph would pull in a font with another line pitch).
+QFont PixelExactFont(const FontSpec& spec);
+
+class QtGraphics final : public Graphics {
+ public:
+  std::unique_ptr<Canvas> NewBitmap(int w, int h) override;
+  std::unique_ptr<Picture> LoadBitmap(std::span<const unsigned char> bmp) override;
+};
+
+}  // namespace tockel::platform
