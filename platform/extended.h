@@ -49,7 +49,10 @@ class Extended {
   friend Extended operator-(Extended a, Extended b);
   friend Extended operator*(Extended a, Extended b);
   // Throws FloatingPointError("Floating point division by zero") for x / 0 with
-  // x non-zero, and "Invalid floating point operation" for 0 / 0.
+  // x finite and non-zero, and "Invalid floating point operation" for 0 / 0.
+  // Every other operation answers as the x87 does with its exceptions masked:
+  // overflow gives an infinity, inf - inf, 0 * inf and inf / inf the default
+  // NaN, a NaN operand a quiet NaN, tiny results subnormals.
   friend Extended operator/(Extended a, Extended b);
 
   Extended& operator+=(Extended o) { return *this = *this + o; }
