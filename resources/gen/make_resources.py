@@ -202,7 +202,7 @@ class Canvas:
 
 # The word-mark is designed upright on a baseline at row BASE and then leaned
 # forward: a point (x, y) moves right by SLANT * (BASE - y).
-BASE = 124
+BASE = 120
 SLANT = 0.25
 
 
@@ -229,55 +229,63 @@ def line(a, b):
 
 
 def draw_wordmark(c):
-    top, xh = 79, 124  # top of the small letters and their baseline (= BASE)
+    top, xh = 83, 120  # centre lines of the small letters' tops and feet
     mid = (top + xh) / 2
+    r = 4.5  # the brush
 
-    # Q: a tall bowl from row 15, its tail dropping below the line.
-    qx0, qx1, qtop = 10, 58, 16
-    stroke(c, [((34, qtop), (12, qtop), (qx0, 50), (qx0, 72)),
-               ((qx0, 72), (qx0, 100), (16, xh), (34, xh)),
-               ((34, xh), (52, xh), (qx1, 100), (qx1, 72)),
-               ((qx1, 72), (qx1, 44), (54, qtop), (34, qtop))], 5.5, 5.5)
-    stroke(c, [((34, 108), (40, 122), (46, 138), (52, 150))], 4.0, 6.0)
+    # Q: a tall bowl reaching up to row 15, its tail sweeping out below the line.
+    qx0, qx1, qtop = 11, 55, 20
+    stroke(c, [((33, qtop), (14, qtop), (qx0, 48), (qx0, 72)),
+               ((qx0, 72), (qx0, 98), (16, xh), (33, xh)),
+               ((33, xh), (50, xh), (qx1, 98), (qx1, 72)),
+               ((qx1, 72), (qx1, 46), (52, qtop), (33, qtop))], r + 0.5, r + 0.5)
+    stroke(c, [((34, 100), (44, 112), (54, 128), (68, 147))], 3.0, r + 1.5)
 
     # u
-    stroke(c, [line((66, top), (66, 112)),
-               ((66, 112), (66, 120), (70, xh), (77, xh)),
-               ((77, xh), (84, xh), (88, 116), (88, 104))], 5.0, 5.0)
-    stroke(c, [line((89, top), (89, xh))], 5.0, 5.5)
+    stroke(c, [line((65, top), (65, 110)),
+               ((65, 110), (65, 117), (69, xh), (75, xh)),
+               ((75, xh), (82, xh), (86, 112), (86, 101))], r, r)
+    stroke(c, [line((87, top), (87, xh))], r, r + 0.5)
 
     # o
-    stroke(c, [((108, top), (98, top), (97, 92), (97, mid)),
-               ((97, mid), (97, 112), (99, xh), (108, xh)),
-               ((108, xh), (118, xh), (119, 112), (119, mid)),
-               ((119, mid), (119, 92), (118, top), (108, top))], 5.0, 5.0)
+    stroke(c, [((105, top), (96, top), (95, 94), (95, mid)),
+               ((95, mid), (95, 111), (97, xh), (105, xh)),
+               ((105, xh), (114, xh), (115, 111), (115, mid)),
+               ((115, mid), (115, 94), (114, top), (105, top))], r, r)
 
     # l: the tallest stroke, from row 9.
-    stroke(c, [line((133, 14), (133, 112)),
-               ((133, 112), (133, 120), (135, xh), (141, xh))], 5.0, 5.5)
+    stroke(c, [line((128, 13.5), (128, 110)),
+               ((128, 110), (128, 117), (130, xh), (136, xh))], r, r + 0.5)
 
     # m
-    stroke(c, [line((150, top + 4), (150, xh))], 5.0, 5.5)
-    stroke(c, [((150, 92), (151, 82), (156, top), (161, top)),
-               ((161, top), (167, top), (169, 84), (169, 94)),
-               line((169, 94), (169, xh))], 5.0, 5.5)
-    stroke(c, [((169, 92), (170, 82), (175, top), (180, top)),
-               ((180, top), (186, top), (188, 84), (188, 94)),
-               line((188, 94), (188, xh))], 5.0, 5.5)
+    stroke(c, [line((144, top + 3), (144, xh))], r, r + 0.5)
+    stroke(c, [((144, 95), (145, 86), (149, top), (154, top)),
+               ((154, top), (160, top), (162, 88), (162, 97)),
+               line((162, 97), (162, xh))], r, r + 0.5)
+    stroke(c, [((162, 95), (163, 86), (167, top), (172, top)),
+               ((172, top), (178, top), (180, 88), (180, 97)),
+               line((180, 97), (180, xh))], r, r + 0.5)
 
-    # i, whose foot swings down into a long brush tail.
-    stroke(c, [line((198, top), (198, 118)),
-               ((198, 118), (198, 132), (194, 142), (189, 150))], 5.0, 4.0)
-    c.dab(*lean((199, 62)), 6.0)
+    # i, whose foot flicks out into a long brush tail.
+    stroke(c, [line((190, top), (190, 112)),
+               ((190, 112), (190, 126), (196, 138), (206, 148))], r, 3.0)
+    c.dab(*lean((191, 66)), r + 1)
 
-    # The speed bar through the letters.
-    c.rect(14, 89, 212, 91)
+
+# The speed bar through the letters: a slit of background above it, the bar,
+# and its shadow underneath, all running across the whole word.
+BAR_SLIT, BAR_ROWS, BAR_SHADOW = 88, (89, 90), 91
+BAR_X0, BAR_X1 = 12, 210
 
 
 def make_logo():
     c = Canvas(LOGO_W, LOGO_H)
     draw_wordmark(c)
     ink = c.ink
+    for x in range(BAR_X0, BAR_X1 + 1):
+        ink[BAR_SLIT][x] = False
+        for y in BAR_ROWS:
+            ink[y][x] = True
     pixels = []
     for y in range(LOGO_H):
         row = []
@@ -286,6 +294,7 @@ def make_logo():
                 row.append(logo_colour(x, y))
             elif (x >= 2 and ink[y][x - 2]) or (x >= 1 and ink[y][x - 1]) \
                     or (y >= 1 and x >= 1 and ink[y - 1][x - 1]):
+                # The drop shadow: light falls from the upper left.
                 row.append(LOGO_SHADOW)
             else:
                 row.append(LOGO_BG)
@@ -556,7 +565,7 @@ def make_font(glyph_path):
         "uniqueFontIdentifier": FAMILY,
         "fullName": FAMILY,
         "psName": FAMILY.replace(" ", ""),
-        "version": "Version 1.1",
+        "version": "1.1",
         "manufacturer": "Quolmi",
     })
     fb.setupOS2(
