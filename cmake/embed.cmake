@@ -1,5 +1,6 @@
-# Writes OUT: one `ResourceEntry` per file of FILES, named by the file's stem in
+# Writes OUT (FILES separated by |): one `ResourceEntry` per file of FILES, named by the file's stem in
 # capitals and typed by its extension in capitals (commie.ttf -> TTF "COMMIE").
+string(REPLACE "|" ";" FILES "${FILES}")
 set(body "#include \"resources/resources.h\"\n\nnamespace tockel {\nnamespace {\n")
 set(table "")
 set(i 0)
@@ -18,7 +19,7 @@ foreach(f IN LISTS FILES)
   string(APPEND table "    {\"${ext}\", \"${stem}\", {data${i}, ${n}}},\n")
   math(EXPR i "${i} + 1")
 endforeach()
-string(APPEND body "}  // namespace\n\nconst ResourceEntry kResources[] = {\n${table}};\nconst std::size_t kResourceCount = ${i};\n\n}  // namespace tockel\n")
+string(APPEND body "}  // namespace\n\nextern const ResourceEntry kResources[];\nextern const std::size_t kResourceCount;\nconst ResourceEntry kResources[] = {\n${table}};\nconst std::size_t kResourceCount = ${i};\n\n}  // namespace tockel\n")
 file(WRITE ${OUT}.tmp "${body}")
 file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
 file(REMOVE ${OUT}.tmp)

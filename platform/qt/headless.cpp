@@ -1,0 +1,45 @@
+#include "platform/qt/headless.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <stdexcept>
+
+#include "platform/qt/canvas_qt.h"
+#include "resources/resources.h"
+
+namespace tockel::platform {
+
+namespace {
+// Rendering must not depend on a display being there, nor on its DPI.
+int& Offscreen(int& argc) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  return argc;
+}
+}  // namespace
+
+struct HeadlessSession::Impl {
+  Impl(int& argc, char** argv) : app(Offscreen(argc), argv) {}
+  QGuiApplication app;
+  QtGraphics graphics;
+};
+
+HeadlessSession::HeadlessSession(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {
+  RegisterEmbeddedPixelFont();
+}
+
+HeadlessSession::~HeadlessSession() = default;
+
+Graphics& HeadlessSession::graphics() { return impl_->graphics; }
+
+bool RegisterEmbeddedPixelFont() {
+  const auto bytes = tockel::FindResource("TTF", "commie");
+  const QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+  return QFontDatabase::addApplicationFontFromData(data) >= 0;
+}
+
+void SavePng(const Picture& picture, int w, int h, const std::string& path) {
+  if (!ImageOf(picture).copy(0, 0, w, h).save(QString::fromStdString(path), "PNG"))
+    throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace tockel::platform
