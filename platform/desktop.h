@@ -31,6 +31,9 @@ class WindowEvents {
   virtual void Moved(int left, int top) = 0;
   // The window became the active window.
   virtual void Activated() = 0;
+  // Something outside the program (the window manager) asked the window to
+  // close. The window stays unless the handler closes it.
+  virtual void CloseRequested() {}
 };
 
 struct WindowOptions {
