@@ -431,7 +431,7 @@ NOTICE = "Copyright (c) Quolmi. Pixel font drawn for Tockel."
 def read_glyphs(path):
     """{code point: [8 strings of 8 '#'/'.']} from the glyph source."""
     glyphs = {}
-    with open(path, encoding="ascii") as f:
+    with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
     i = 0
     while i < len(lines):
@@ -582,9 +582,9 @@ def make_font(glyph_path):
         sxHeight=5 * SQUARE,
         sCapHeight=7 * SQUARE,
         fsSelection=0x40 | 0x80,  # REGULAR, USE_TYPO_METRICS
-        ulUnicodeRange1=1,        # Basic Latin
         ulCodePageRange1=1,       # Latin 1
     )
+    fb.font["OS/2"].recalcUnicodeRanges(fb.font)
     fb.setupPost(isFixedPitch=1, underlinePosition=-SQUARE, underlineThickness=SQUARE)
 
     # Hinting would only nudge squares that already sit on the pixel grid at
