@@ -88,6 +88,8 @@ class TtockelFORM : public platform::Form {
   void MouseDown(platform::MouseButton b, int x, int y) override { FormMouseDown(b, x, y); }
   void DblClick(int, int) override { FormDblClick(); }
   void Activated() override { FormActivate(); }
+  // A close request from outside (the window manager) closes as "Quit" does.
+  void CloseRequested() override { Close(); }
 
   // The opacity clamp, the opacity change, the size steps and the stay-on-top
   // step that both windows' key handlers share.
