@@ -29,7 +29,7 @@ constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
 constexpr int kBias = 16383;
 
 // The folded results of the operand sequence below, as the x87 computes them.
-constexpr std::uint64_t kX87Checksum = 0xE8F65B18149EC130ULL;
+constexpr std::uint64_t kX87Checksum = 0x49979D72CBCE8303ULL;
 
 struct SplitMix64 {
   std::uint64_t state;
@@ -39,6 +39,7 @@ struct SplitMix64 {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
     return z ^ (z >> 31);
   }
+  bool Coin() { return (Next() & 1) != 0; }
   int Range(int lo, int hi) {  // inclusive
     return lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1));
   }
@@ -49,7 +50,11 @@ Extended Make(bool neg, int exp, std::uint64_t sig) {
 }
 
 Extended Random(SplitMix64& r, int lo_exp, int hi_exp) {
-  return Make((r.Next() & 1) != 0, r.Range(lo_exp, hi_exp), r.Next() | kTop);
+  // One draw per statement: the order of evaluation of arguments differs
+  // between compilers and targets, and the sequence must not.
+  const bool neg = r.Coin();
+  const int exp = r.Range(lo_exp, hi_exp);
+  return Make(neg, exp, r.Next() | kTop);
 }
 
 struct Pair {
@@ -92,49 +97,59 @@ std::vector<Pair> OperandSequence() {
     const std::uint64_t category = r.Next() % 8;
     Extended a = Random(r, -80, 80);
     Extended b = Random(r, -80, 80);
-    const bool neg = (r.Next() & 1) != 0;
+    const bool neg = r.Coin();
     const int exp = r.Range(-60, 60);
     switch (category) {
       case 0:  // general
         break;
       case 1: {  // cancellation: nearly equal magnitudes, exponents equal or one apart
         const std::uint64_t sig = r.Next() | kTop;
-        const std::uint64_t flip = r.Next() >> r.Range(1, 63);
+        const std::uint64_t flip_bits = r.Next();
+        const std::uint64_t flip = flip_bits >> r.Range(1, 63);
+        const bool neg_b = r.Coin();
+        const int exp_b = exp + r.Range(-1, 1);
         a = Make(neg, exp, sig);
-        b = Make((r.Next() & 1) != 0, exp + r.Range(-1, 1), (sig ^ flip) | kTop);
+        b = Make(neg_b, exp_b, (sig ^ flip) | kTop);
         break;
       }
       case 2: {  // additions at, or one bit beside, a half unit in the last place
         const std::uint64_t sig = r.Next() | kTop;
-        const std::uint64_t tiny = kTop + static_cast<std::uint64_t>(r.Range(-2, 2)) * (r.Next() % 3);
+        const auto offset = static_cast<std::uint64_t>(r.Range(-2, 2));
+        const std::uint64_t tiny = kTop + offset * (r.Next() % 3);
+        const bool neg_b = r.Coin();
+        const int exp_b = exp - r.Range(63, 66);
         a = Make(neg, exp, sig);
-        b = Make((r.Next() & 1) != 0, exp - r.Range(63, 66), tiny | kTop);
+        b = Make(neg_b, exp_b, tiny | kTop);
         break;
       }
       case 3: {  // products of a short odd factor: ties are frequent
         const std::int64_t small[] = {3, 5, 7, 9, 15, 17, 55, 65, 129, 255, 257};
-        a = Extended(small[r.Next() % std::size(small)]) * Make(false, r.Range(-5, 5), kTop);
+        const Extended factor = Extended(small[r.Next() % std::size(small)]);
+        a = factor * Make(false, r.Range(-5, 5), kTop);
         break;
       }
       case 4: {  // integers, which must enter and combine exactly
         const int bits = r.Range(1, 63);
         a = Extended(static_cast<std::int64_t>(r.Next() >> (64 - bits)) * (neg ? -1 : 1));
-        b = Extended(static_cast<std::int64_t>(r.Next() >> r.Range(1, 63)));
+        const std::uint64_t b_bits = r.Next();
+        b = Extended(static_cast<std::int64_t>(b_bits >> r.Range(1, 63)));
         break;
       }
       case 5:  // results far below the normal range (gradual underflow) ...
-        a = Random(r, -16400, -16300);
+        a = Random(r, -16382, -16300);  // the lowest normal exponents
         b = Random(r, -70, 70);
         break;
       case 6:  // ... and beyond the top of it
         a = Random(r, 16300, 16383);
         b = Random(r, -70, 70);
         break;
-      case 7:  // subnormal operands
-        a = Extended::FromBits(neg ? 0x8000 : 0, r.Next() >> r.Range(1, 63));
+      case 7: {  // subnormal operands
+        const std::uint64_t sig = r.Next();
+        a = Extended::FromBits(neg ? 0x8000 : 0, sig >> r.Range(1, 63));
         break;
+      }
     }
-    if ((r.Next() & 1) != 0) std::swap(a, b);
+    if (r.Coin()) std::swap(a, b);
     pairs.push_back({a, b});
   }
   return pairs;
