@@ -1,0 +1,95 @@
+// How long one whole clock frame takes, against the physical floor of
+// touching the same bytes: a memset and a memcpy of the frame's size.
+// After the run it prints each frame time as a multiple of its memset floor.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "clock/face.h"
+#include "platform/qt/headless.h"
+#include "resources/resources.h"
+
+namespace {
+
+using namespace tockel;
+
+platform::HeadlessSession* g_session = nullptr;
+std::map<int, double> g_frame_ns, g_memset_ns, g_memcpy_ns;
+
+// Bytes a frame of a W x W window writes: the image with its 10-pixel margin.
+std::size_t FrameBytes(int w) { return static_cast<std::size_t>(w + 10) * static_cast<std::size_t>(w + 10) * 4; }
+
+void BM_Frame(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0));
+  platform::Graphics& g = g_session->graphics();
+  ClockFace face(g, g.LoadBitmap(FindResource("BMP", "FACE")));
+  RenderState s;
+  s.Palette = kPalette;
+  SetUpRenderState(s, w);
+  s.ShowTime = true;
+  int second = 0;
+  for (auto _ : state) {
+    second = (second + 1) % 60;
+    benchmark::DoNotOptimize(face.Draw(s, w, w, platform::EncodeDateTime(2026, 12, 13, 22, 10, second, 0), ":"));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FrameBytes(w)));
+}
+
+void BM_Memset(benchmark::State& state) {
+  std::vector<unsigned char> buf(FrameBytes(static_cast<int>(state.range(0))));
+  int v = 0;
+  for (auto _ : state) {
+    std::memset(buf.data(), ++v & 0xFF, buf.size());
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_Memcpy(benchmark::State& state) {
+  const std::size_t n = FrameBytes(static_cast<int>(state.range(0)));
+  std::vector<unsigned char> a(n, 1), b(n);
+  for (auto _ : state) {
+    std::memcpy(b.data(), a.data(), n);
+    benchmark::ClobberMemory();
+  }
+}
+
+BENCHMARK(BM_Frame)->Arg(239)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Memset)->Arg(239)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Memcpy)->Arg(239)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Collects the per-iteration times as the runs finish, for the summary.
+class Summary : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Iteration) continue;
+      const std::string name = r.benchmark_name();
+      const int arg = std::atoi(name.substr(name.find('/') + 1).c_str());
+      const double ns = r.GetAdjustedRealTime() * 1000.0;  // reported in microseconds
+      if (name.rfind("BM_Frame", 0) == 0) g_frame_ns[arg] = ns;
+      if (name.rfind("BM_Memset", 0) == 0) g_memset_ns[arg] = ns;
+      if (name.rfind("BM_Memcpy", 0) == 0) g_memcpy_ns[arg] = ns;
+    }
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::HeadlessSession session(argc, argv);
+  g_session = &session;
+  benchmark::Initialize(&argc, argv);
+  Summary reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\nframe time as a multiple of its floor (aim: 20x at 239, 10x at 1000):\n");
+  for (const auto& [w, ns] : g_frame_ns)
+    std::printf("  %4d x %-4d  frame %8.1f us   %5.1f x memset   %5.1f x memcpy\n", w, w, ns / 1000.0,
+                ns / g_memset_ns[w], ns / g_memcpy_ns[w]);
+  benchmark::Shutdown();
+  return 0;
+}
