@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# tockel-render's interface: the polygons it prints, the PNG it writes, and a
+# one-line error with status 2 for every kind of bad argument.
+set -u
+render=$1
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+fail=0
+check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; fi; }
+
+poly=$("$render" --size 200x200 --time 22:10:30 --polygons 2>/dev/null)
+check "polygons at 22:10:30" '[ "$poly" = "124,103 62,70 116,53 143,67
+98,111 124,97 178,115 116,147" ]'
+
+"$render" --size 239x220 --time 03:15:00 --show-time --color 7 --out "$out/f.png" 2>/dev/null
+check "png written" '[ -s "$out/f.png" ]'
+check "png is 239x220" '[ "$(head -c 24 "$out/f.png" | tail -c 8 | od -An -tx1 | tr -d " \n")" = "000000ef000000dc" ]'
+
+for args in "" "--size 200x200" "--time 12:00:00" "--size 0x10 --time 12:00:00" "--size 10 --time 12:00:00" \
+            "--size 10x10 --time 24:00:00" "--size 10x10 --time 1:2:3" "--size 10x10 --time 12:00:00 --color x" \
+            "--size 10x10 --time 12:00:00 --bogus" "--size 10x10 --time 12:00:00 --out"; do
+  # shellcheck disable=SC2086
+  err=$("$render" $args 2>&1 >/dev/null); rc=$?
+  check "'$args' exits 2 (got $rc)" '[ $rc -eq 2 ]'
+  check "'$args' says one line" '[ "$(printf "%s\n" "$err" | wc -l)" -eq 1 ] && [ -n "$err" ]'
+done
+
+[ $fail -eq 0 ] && echo "tockel-render interface: all checks passed"
+exit $fail
