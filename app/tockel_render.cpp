@@ -3,19 +3,27 @@
 //
 //   tockel-render --size WxH --time HH:MM:SS [--show-time] [--color N]
 //                 [--out FILE.png] [--polygons]
+//   tockel-render --window help [--wave-steps N] [--out FILE.png]
 //
 // --polygons prints the hour flag's corners, then the minute flag's, one line
-// each as "x,y x,y x,y x,y". Bad arguments: a one-line error and exit status 2.
+// each as "x,y x,y x,y x,y". --window help draws the help window's 340 x 294
+// picture instead, as it stands N wave steps (default 0) after its creation
+// with the wave switched on. Bad arguments: a one-line error and exit status 2.
 
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "clock/face.h"
+#include "clock/unit1.h"
+#include "help/unit2.h"
 #include "platform/qt/headless.h"
 #include "resources/resources.h"
 
@@ -24,6 +32,8 @@ namespace {
 using namespace tockel;
 
 struct Options {
+  bool help_window = false;
+  int wave_steps = -1;  // -1: not given
   int width = 0, height = 0;
   int hour = -1, minute = 0, second = 0;
   bool show_time = false;
@@ -54,13 +64,22 @@ std::pair<int, int> ParsePair(std::string_view s, char sep, std::string_view wha
 Options Parse(int argc, char** argv) {
   Options o;
   bool have_size = false;
+  std::string clock_option;  // the first option that only the clock window takes
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     auto value = [&]() -> std::string_view {
       if (i + 1 >= argc) throw UsageError("missing value after " + std::string(a));
       return argv[++i];
     };
-    if (a == "--size") {
+    if (a != "--window" && a != "--wave-steps" && a != "--out" && clock_option.empty()) clock_option = a;
+    if (a == "--window") {
+      const std::string_view w = value();
+      if (w != "clock" && w != "help") throw UsageError("bad window, want clock or help: " + std::string(w));
+      o.help_window = w == "help";
+    } else if (a == "--wave-steps") {
+      o.wave_steps = ParseInt(value(), "wave steps");
+      if (o.wave_steps < 0 || o.wave_steps > 1000000) throw UsageError("wave steps must be 0 .. 1000000");
+    } else if (a == "--size") {
       std::tie(o.width, o.height) = ParsePair(value(), 'x', "size");
       if (o.width < 1 || o.height < 1 || o.width > 4000 || o.height > 4000)
         throw UsageError("size must be 1x1 .. 4000x4000");
@@ -84,9 +103,105 @@ Options Parse(int argc, char** argv) {
       throw UsageError("unknown argument: " + std::string(a));
     }
   }
+  if (o.help_window) {
+    if (!clock_option.empty()) throw UsageError(clock_option + " is for the clock window only");
+    if (o.wave_steps < 0) o.wave_steps = 0;
+    return o;
+  }
+  if (o.wave_steps >= 0) throw UsageError("--wave-steps needs --window help");
   if (!have_size) throw UsageError("--size WxH is required");
   if (o.hour < 0) throw UsageError("--time HH:MM:SS is required");
   return o;
+}
+
+// Just enough desktop for the windows to build their pictures: windows that
+// show nothing, timers that never fire, menus that never open, no tray. The
+// pictures are read from the windows themselves.
+class PictureDesktop final : public platform::Desktop {
+ public:
+  explicit PictureDesktop(platform::Graphics& graphics) : graphics_(graphics) {}
+  platform::Graphics& graphics() override { return graphics_; }
+  TRect ScreenRect() override { return {0, 0, 1280, 1024}; }
+  std::unique_ptr<platform::Window> NewWindow(const platform::WindowOptions& o, platform::WindowEvents&) override {
+    return std::make_unique<NoWindow>(o);
+  }
+  std::unique_ptr<platform::Timer> NewTimer(int, std::function<void()>) override { return std::make_unique<NoTimer>(); }
+  std::unique_ptr<platform::PopupMenu> NewPopupMenu(std::vector<platform::MenuItem>) override {
+    return std::make_unique<NoMenu>();
+  }
+  std::unique_ptr<platform::TrayIcon> NewTrayIcon(platform::PopupMenu&, std::function<void(platform::MouseButton)>) override {
+    return nullptr;
+  }
+  void ShowError(const std::string&, const std::string& message) override {
+    std::fprintf(stderr, "tockel-render: %s\n", message.c_str());
+  }
+  void ShellOpen(const std::string&) override {}
+  void Quit() override {}
+
+ private:
+  struct NoWindow final : platform::Window {
+    explicit NoWindow(const platform::WindowOptions& o) : left(o.left), top(o.top) {}
+    void SetGeometry(int l, int t, int, int) override { left = l, top = t; }
+    void SetAlphaBlendValue(std::uint8_t) override {}
+    void SetStayOnTop(bool) override {}
+    void Show() override { visible = true; }
+    void Hide() override { visible = false; }
+    bool Visible() const override { return visible; }
+    void BringToFront() override {}
+    void Present(const platform::Picture&) override {}
+    void ReleaseCapture() override {}
+    void StartMove() override {}
+    int Left() const override { return left; }
+    int Top() const override { return top; }
+    int left, top;
+    bool visible = false;
+  };
+  struct NoTimer final : platform::Timer {
+    void SetEnabled(bool on) override { enabled = on; }
+    bool Enabled() const override { return enabled; }
+    bool enabled = false;
+  };
+  struct NoMenu final : platform::PopupMenu {
+    void Popup(int, int) override {}
+  };
+
+  platform::Graphics& graphics_;
+};
+
+// The clock window's services, none of which the help window's picture uses:
+// the clock window is only made, never created, shown or closed here.
+struct IdleClock final : platform::Clock {
+  platform::TDateTime Now() override { return 0; }
+  std::string TimeSeparator() override { return ":"; }
+};
+struct NoFonts final : platform::FontTable {
+  void AddFontResource(const std::string&) override {}
+  void RemoveFontResource(const std::string&) override {}
+  void BroadcastFontChange() override {}
+};
+struct NoSettings final : platform::SettingsStoreFactory {
+  std::unique_ptr<platform::SettingsStore> Open() override {
+    throw std::logic_error("the renderer keeps no settings");
+  }
+};
+std::string NoTempDirectory() { return {}; }
+
+// The help window's picture after wave_steps steps of the wave, switched on
+// right after creation, written as PNG when out is given.
+void RenderHelpWindow(platform::Graphics& graphics, int wave_steps, const std::optional<std::string>& out) {
+  PictureDesktop desktop(graphics);
+  IdleClock clock;
+  NoFonts fonts;
+  NoSettings settings;
+  ClockServices services{desktop, clock, fonts, settings, &NoTempDirectory, ""};
+  TtockelFORM tockelFORM(services);
+  TForm2 help(services, tockelFORM);
+  help.FormCreate();
+  // What "W" does to the help window; the clock redraw it also asks for has
+  // no part in this picture.
+  help.WaveOn = true;
+  for (int i = 0; i < wave_steps; ++i) help.JvTimer1Timer();
+  if (out) platform::SavePng(help.Frame(), TForm2::kWidth, TForm2::kHeight, *out);
 }
 
 void PrintPolygon(const std::array<TPoint, 4>& p) {
@@ -105,6 +220,10 @@ int main(int argc, char** argv) {
   }
   try {
     platform::HeadlessSession session(argc, argv);
+    if (o.help_window) {
+      RenderHelpWindow(session.graphics(), o.wave_steps, o.out);
+      return 0;
+    }
     ClockFace face(session.graphics(), session.graphics().LoadBitmap(FindResource("BMP", "FACE")));
     RenderState s;
     s.Palette = kPalette;

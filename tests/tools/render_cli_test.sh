@@ -25,5 +25,18 @@ for args in "" "--size 200x200" "--time 12:00:00" "--size 0x10 --time 12:00:00" 
   check "'$args' says one line" '[ "$(printf "%s\n" "$err" | wc -l)" -eq 1 ] && [ -n "$err" ]'
 done
 
+# The help window's picture, still and after one wave step.
+"$render" --window help --out "$out/h0.png" 2>/dev/null
+"$render" --window help --wave-steps 1 --out "$out/h1.png" 2>/dev/null
+check "help png is 340x294" '[ "$(head -c 24 "$out/h0.png" | tail -c 8 | od -An -tx1 | tr -d " \n")" = "0000015400000126" ]'
+check "one wave step moves the logo" '[ -s "$out/h1.png" ] && ! cmp -s "$out/h0.png" "$out/h1.png"'
+for args in "--window" "--window dialog" "--window help --wave-steps -1" "--window help --wave-steps x" \
+            "--window help --size 10x10" "--window help --polygons" "--size 10x10 --time 12:00:00 --wave-steps 2"; do
+  # shellcheck disable=SC2086
+  err=$("$render" $args 2>&1 >/dev/null); rc=$?
+  check "'$args' exits 2 (got $rc)" '[ $rc -eq 2 ]'
+  check "'$args' says one line" '[ "$(printf "%s\n" "$err" | wc -l)" -eq 1 ] && [ -n "$err" ]'
+done
+
 [ $fail -eq 0 ] && echo "tockel-render interface: all checks passed"
 exit $fail
