@@ -1,0 +1,512 @@
+#include "platform/qt/desktop_qt.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <utility>
+
+#include "platform/qt/canvas_qt.h"
+#include "platform/qt/x11_qt.h"
+#include "resources/resources.h"
+
+namespace tockel::platform {
+
+namespace {
+
+MouseButton ButtonOf(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton: return MouseButton::Left;
+    case Qt::RightButton: return MouseButton::Right;
+    case Qt::MiddleButton: return MouseButton::Middle;
+    default: return MouseButton::Other;
+  }
+}
+
+QString FromStd(const std::string& s) { return QString::fromStdString(s); }
+
+// The visible part of a frame: one rectangle per run of pixels that are not
+// the key colour. Rows with the same runs as the row above extend that band
+// instead of adding rectangles, which keeps the region (and the X shape
+// request) small for the mostly round clock. The result is in the y-x banded
+// order QRegion::setRects expects.
+std::vector<QRect> VisibleRuns(const QImage& img, QRgb key) {
+  std::vector<QRect> rects;
+  std::vector<std::pair<int, int>> row, above;
+  std::size_t band_start = 0;
+  key &= RGB_MASK;
+  const auto is_key = [key](QRgb c) { return (c & RGB_MASK) == key; };
+  const auto not_key = [key](QRgb c) { return (c & RGB_MASK) != key; };
+  for (int y = 0; y < img.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    const QRgb* const end = line + img.width();
+    row.clear();
+    for (const QRgb* p = line; p != end;) {
+      const QRgb* start = std::find_if(p, end, not_key);
+      if (start == end) break;
+      p = std::find_if(start, end, is_key);
+      row.emplace_back(static_cast<int>(start - line), static_cast<int>(p - line));
+    }
+    if (!row.empty() && row == above) {
+      for (std::size_t i = band_start; i < rects.size(); ++i) rects[i].setBottom(y);
+    } else {
+      band_start = rects.size();
+      for (const auto& [x0, x1] : row) rects.emplace_back(x0, y, x1 - x0, 1);
+    }
+    std::swap(row, above);
+  }
+  return rects;
+}
+
+// Pixels (Manhattan) the mouse must move with the button down before a
+// requested move starts; Windows' drag rectangle is 4 x 4.
+constexpr int kMoveThreshold = 3;
+
+// A borderless top-level window showing the last presented frame.
+class QtWindow final : public QWidget, public Window {
+ public:
+  QtWindow(Desktop& desktop, const WindowOptions& o, WindowEvents& events)
+      : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint |
+                             (o.stay_on_top ? Qt::WindowStaysOnTopHint : Qt::WindowFlags())),
+        desktop_(desktop),
+        events_(events),
+        alpha_blend_(o.alpha_blend),
+        alpha_(o.alpha_blend_value),
+        key_(ToQRgb(o.transparent_color)),
+        asked_(o.left, o.top, o.width, o.height) {
+    // Every pixel comes from the frame: nothing is erased before a paint.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setWindowTitle(FromStd(o.title));
+    setGeometry(asked_);
+    if (alpha_blend_) setWindowOpacity(alpha_ / 255.0);
+    // Qt writes WM_CLASS from the program's name when it creates the native
+    // window; ours must replace it before the window manager first sees it.
+    x11::SetClassHint(NativeId(), o.class_name);
+    map_watch_.setInterval(50);
+    QObject::connect(&map_watch_, &QTimer::timeout, this, [this] { CheckMapped(); });
+  }
+
+  void SetGeometry(int left, int top, int width, int height) override {
+    asked_ = QRect(left, top, width, height);
+    setGeometry(asked_);
+  }
+
+  void SetAlphaBlendValue(std::uint8_t value) override {
+    alpha_ = value;
+    if (!alpha_blend_) return;
+    setWindowOpacity(value / 255.0);
+    // Called from a timer, the property change would wait for the next event.
+    x11::Flush();
+  }
+
+  void SetStayOnTop(bool on) override {
+    Qt::WindowFlags f = windowFlags();
+    if (f.testFlag(Qt::WindowStaysOnTopHint) == on) return;
+    f.setFlag(Qt::WindowStaysOnTopHint, on);
+    // setWindowFlags would destroy and re-create the native window (flicker,
+    // lost focus, lost class and skip-taskbar state); these two switch
+    // _NET_WM_STATE_ABOVE on the live window.
+    overrideWindowFlags(f);
+    if (QWindow* w = windowHandle()) w->setFlags(f);
+    if (isVisible()) WatchMapped();
+  }
+
+  void Show() override {
+    if (!isVisible()) x11::AddSkipStatesToProperty(NativeId());
+    show();
+    WatchMapped();
+  }
+
+  void Hide() override { hide(); }
+  bool Visible() const override { return isVisible(); }
+
+  void BringToFront() override {
+    raise();
+    activateWindow();
+  }
+
+  void Present(const Picture& frame) override {
+    const int w = std::min(frame.Width(), asked_.width());
+    const int h = std::min(frame.Height(), asked_.height());
+    QImage img;
+    if (w <= 0 || h <= 0) {
+      img = QImage();
+    } else if (dynamic_cast<const QtCanvas*>(&frame) || dynamic_cast<const QtPicture*>(&frame)) {
+      const QImage& src = ImageOf(frame);
+      // Sharing is free when the frame has the window's size: the canvas
+      // detaches when it next draws. A larger canvas is cut down instead of
+      // keeping all of it alive.
+      img = src.size() == QSize(w, h) ? src : src.copy(0, 0, w, h);
+    } else {
+      img = QImage(w, h, QImage::Format_RGB32);
+      for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) line[x] = ToQRgb(frame.Pixel(x, y));
+      }
+    }
+    if (img.format() != QImage::Format_RGB32 && !img.isNull()) img = img.convertToFormat(QImage::Format_RGB32);
+    UpdateShape(img);
+    frame_ = std::move(img);
+    update();
+  }
+
+  void ReleaseCapture() override {
+    if (mouseGrabber() == this) releaseMouse();
+    move_ = MoveState::None;
+  }
+
+  // The move starts only once the mouse has moved a few pixels with the
+  // button down, as on a title bar. Started on the press, the window manager
+  // grabs the pointer; a quick click's release can then come before the grab,
+  // and the window manager swallows the next click (measured under icewm:
+  // double-clicks got lost at random).
+  void StartMove() override {
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) return;
+    move_ = MoveState::Pending;
+    move_mouse_ = QCursor::pos();
+    move_window_ = geometry().topLeft();
+  }
+
+  int Left() const override { return geometry().x(); }
+  int Top() const override { return geometry().y(); }
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::WindowActivate) Handle([this] { events_.Activated(); });
+    return QWidget::event(e);
+  }
+
+  void paintEvent(QPaintEvent*) override {
+    if (frame_.isNull()) return;
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, frame_);
+  }
+
+  void keyPressEvent(QKeyEvent* e) override {
+    char ch = 0;
+    if (e->key() == Qt::Key_Escape) {
+      ch = 27;
+    } else if (const QString t = e->text(); !t.isEmpty() && t[0].unicode() != 0 && t[0].unicode() < 256) {
+      ch = static_cast<char>(t[0].unicode());
+    }
+    if (ch == 0) {
+      QWidget::keyPressEvent(e);
+      return;
+    }
+    Handle([this, &ch] { events_.KeyPress(ch); });
+  }
+
+  void mousePressEvent(QMouseEvent* e) override {
+    const QPoint p = e->position().toPoint();
+    const MouseButton b = ButtonOf(e->button());
+    Handle([this, b, p] { events_.MouseDown(b, p.x(), p.y()); });
+  }
+
+  // As the desktop framework does it: the double-click event, then the press.
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    const QPoint p = e->position().toPoint();
+    if (e->button() == Qt::LeftButton) Handle([this, p] { events_.DblClick(p.x(), p.y()); });
+    mousePressEvent(e);
+  }
+
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (move_ == MoveState::None) return;
+    if (!(e->buttons() & Qt::LeftButton)) {
+      move_ = MoveState::None;
+      return;
+    }
+    const QPoint delta = e->globalPosition().toPoint() - move_mouse_;
+    if (move_ == MoveState::Pending) {
+      if (delta.manhattanLength() < kMoveThreshold) return;
+      // The window manager takes over from the pointer's position now, so the
+      // window trails the pointer by the few pixels moved so far: moving the
+      // window first would not help, since Qt then reports the pointer
+      // position against the moved window. With no window manager, follow
+      // the mouse ourselves until the button goes up.
+      QWindow* w = windowHandle();
+      if (w && w->startSystemMove()) {
+        move_ = MoveState::None;
+        return;
+      }
+      move_ = MoveState::Manual;
+    }
+    MoveTo(move_window_ + delta);
+  }
+
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton) move_ = MoveState::None;
+  }
+
+  // Only changes that the program did not ask for are reported, so a Form
+  // that sets its geometry does not hear its own change back.
+  void moveEvent(QMoveEvent*) override {
+    const QPoint p = geometry().topLeft();
+    if (p == asked_.topLeft()) return;
+    asked_.moveTopLeft(p);
+    Handle([this, p] { events_.Moved(p.x(), p.y()); });
+  }
+
+  void resizeEvent(QResizeEvent*) override {
+    const QSize s = size();
+    if (s == asked_.size()) return;
+    asked_.setSize(s);
+    Handle([this, s] { events_.Resized(s.width(), s.height()); });
+  }
+
+  // The window manager's close button or message: the program decides.
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    Handle([this] { events_.CloseRequested(); });
+  }
+
+ private:
+  void Handle(const std::function<void()>& f) { RunHandler(desktop_, f); }
+
+  void MoveTo(QPoint p) {
+    if (p == asked_.topLeft()) return;
+    asked_.moveTopLeft(p);
+    move(p);
+    Handle([this, p] { events_.Moved(p.x(), p.y()); });
+  }
+
+  WId NativeId() {
+    winId();  // creates the native window the first time
+    return windowHandle()->winId();
+  }
+
+  void UpdateShape(const QImage& img) {
+    std::vector<QRect> runs = VisibleRuns(img, key_);
+    if (shape_known_ && runs == shape_) return;
+    shape_ = std::move(runs);
+    shape_known_ = true;
+    if (shape_.empty()) {
+      // An empty region would mean "no shape", the whole window: keep a
+      // region that lies outside the window instead.
+      setMask(QRegion(-1, -1, 1, 1));
+      return;
+    }
+    QRegion region;
+    region.setRects(shape_.data(), static_cast<int>(shape_.size()));
+    setMask(region);
+  }
+
+  // The window manager forgets the skip-taskbar state whenever the window is
+  // withdrawn and honours requests only once it manages the window; and a
+  // compositor behind icewm blends a window only if its opacity is written
+  // after mapping. So, after every show, watch until the window is mapped,
+  // then write both and check that the state stays.
+  void WatchMapped() {
+    if (!x11::Available()) return;
+    watch_ticks_ = 0;
+    settled_ = 0;
+    opacity_written_ = false;
+    map_watch_.start();
+  }
+
+  void CheckMapped() {
+    if (!isVisible() || ++watch_ticks_ > 60) {
+      map_watch_.stop();
+      return;
+    }
+    const WId id = NativeId();
+    if (!x11::IsViewable(id)) return;
+    if (alpha_blend_ && !opacity_written_) {
+      x11::WriteOpacity(id, alpha_);
+      opacity_written_ = true;
+    }
+    if (!x11::HasSkipStates(id)) {
+      settled_ = 0;
+      x11::RequestSkipStates(id);
+    } else if (++settled_ >= 6) {
+      map_watch_.stop();
+    }
+  }
+
+  Desktop& desktop_;
+  WindowEvents& events_;
+  const bool alpha_blend_;
+  std::uint8_t alpha_;
+  const QRgb key_;
+  // The geometry last asked for or last reported to the program.
+  QRect asked_;
+  QImage frame_;
+  std::vector<QRect> shape_;
+  bool shape_known_ = false;
+  enum class MoveState { None, Pending, Manual };
+  MoveState move_ = MoveState::None;
+  // Where the pointer and the window were when the move was asked for.
+  QPoint move_mouse_, move_window_;
+  QTimer map_watch_;
+  int watch_ticks_ = 0;
+  int settled_ = 0;
+  bool opacity_written_ = false;
+};
+
+class QtTimer final : public Timer {
+ public:
+  QtTimer(Desktop& desktop, int interval_ms, std::function<void()> on_timer)
+      : desktop_(desktop), on_timer_(std::move(on_timer)), alive_(std::make_shared<bool>(true)) {
+    timer_.setSingleShot(true);
+    timer_.setInterval(interval_ms);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+    timer_.start();
+  }
+  ~QtTimer() override { *alive_ = false; }
+
+  void SetEnabled(bool on) override {
+    enabled_ = on;
+    if (!on) {
+      timer_.stop();
+    } else if (!in_handler_ && !timer_.isActive()) {
+      timer_.start();
+    }
+  }
+  bool Enabled() const override { return enabled_; }
+
+ private:
+  // The next tick is counted from the end of this one, like a timer thread
+  // that sleeps, hands the event over and waits for it to be handled.
+  void Tick() {
+    const std::shared_ptr<bool> alive = alive_;
+    in_handler_ = true;
+    RunHandler(desktop_, on_timer_);
+    if (!*alive) return;  // the handler destroyed this timer
+    in_handler_ = false;
+    if (enabled_) timer_.start();
+  }
+
+  Desktop& desktop_;
+  std::function<void()> on_timer_;
+  QTimer timer_;
+  bool enabled_ = true;
+  bool in_handler_ = false;
+  std::shared_ptr<bool> alive_;
+};
+
+class QtPopupMenu final : public PopupMenu {
+ public:
+  QtPopupMenu(Desktop& desktop, std::vector<MenuItem> items) : items_(std::move(items)) {
+    for (const MenuItem& item : items_) {
+      QAction* action = menu_.addAction(FromStd(item.caption));
+      const std::function<void()>* on_click = &item.on_click;
+      QObject::connect(action, &QAction::triggered, [&desktop, on_click] {
+        if (*on_click) RunHandler(desktop, *on_click);
+      });
+    }
+  }
+
+  void Popup(int x, int y) override { menu_.popup(QPoint(x, y)); }
+  QMenu& menu() { return menu_; }
+
+ private:
+  std::vector<MenuItem> items_;
+  QMenu menu_;
+};
+
+class QtTrayIcon final : public TrayIcon {
+ public:
+  QtTrayIcon(Desktop& desktop, const QIcon& icon, QMenu& menu, std::function<void(MouseButton)> on_click)
+      : desktop_(desktop), on_click_(std::move(on_click)), icon_(icon) {
+    icon_.setContextMenu(&menu);
+    click_.setSingleShot(true);
+    QObject::connect(&click_, &QTimer::timeout, [this] {
+      if (on_click_) RunHandler(desktop_, [this] { on_click_(pending_); });
+    });
+    QObject::connect(&icon_, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason r) {
+      switch (r) {
+        case QSystemTrayIcon::DoubleClick:
+          click_.stop();  // a double click is no click at all
+          return;
+        case QSystemTrayIcon::Trigger: pending_ = MouseButton::Left; break;
+        case QSystemTrayIcon::Context: pending_ = MouseButton::Right; break;
+        case QSystemTrayIcon::MiddleClick: pending_ = MouseButton::Middle; break;
+        default: return;
+      }
+      click_.start(QApplication::doubleClickInterval());
+    });
+    icon_.show();
+  }
+
+  void SetHint(const std::string& text) override { icon_.setToolTip(FromStd(text)); }
+
+ private:
+  Desktop& desktop_;
+  std::function<void(MouseButton)> on_click_;
+  QSystemTrayIcon icon_;
+  QTimer click_;
+  MouseButton pending_ = MouseButton::Left;
+};
+
+}  // namespace
+
+QtDesktop::QtDesktop(Graphics& graphics, QIcon tray_icon)
+    : graphics_(graphics), tray_icon_(std::move(tray_icon)) {}
+
+QIcon QtDesktop::ProgramIcon() {
+  const auto bytes = FindResource("ICO", "TOCKEL");
+  QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  QImageReader reader(&buffer, "ico");
+  QIcon icon;
+  for (int i = 0; i < std::max(reader.imageCount(), 1); ++i) {
+    if (i > 0 && !reader.jumpToImage(i)) break;
+    const QImage img = reader.read();
+    if (!img.isNull()) icon.addPixmap(QPixmap::fromImage(img));
+  }
+  return icon;
+}
+
+TRect QtDesktop::ScreenRect() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return TRect{};
+  const QRect g = screen->geometry();
+  return TRect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+std::unique_ptr<Window> QtDesktop::NewWindow(const WindowOptions& options, WindowEvents& events) {
+  return std::make_unique<QtWindow>(*this, options, events);
+}
+
+std::unique_ptr<Timer> QtDesktop::NewTimer(int interval_ms, std::function<void()> on_timer) {
+  return std::make_unique<QtTimer>(*this, interval_ms, std::move(on_timer));
+}
+
+std::unique_ptr<PopupMenu> QtDesktop::NewPopupMenu(std::vector<MenuItem> items) {
+  return std::make_unique<QtPopupMenu>(*this, std::move(items));
+}
+
+std::unique_ptr<TrayIcon> QtDesktop::NewTrayIcon(PopupMenu& menu, std::function<void(MouseButton)> on_click) {
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) return nullptr;
+  return std::make_unique<QtTrayIcon>(*this, tray_icon_, dynamic_cast<QtPopupMenu&>(menu).menu(),
+                                      std::move(on_click));
+}
+
+void QtDesktop::ShowError(const std::string& caption, const std::string& message) {
+  QMessageBox::critical(nullptr, FromStd(caption), FromStd(message));
+}
+
+void QtDesktop::ShellOpen(const std::string& url) { QDesktopServices::openUrl(QUrl(FromStd(url))); }
+
+void QtDesktop::Quit() {
+  // exit rather than quit: quit first asks every window to close, and ours
+  // refuse the window manager's close.
+  QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+}  // namespace tockel::platform

@@ -1,0 +1,139 @@
+#include "platform/qt/x11_qt.h"
+
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tockel::platform::x11 {
+
+namespace {
+
+xcb_connection_t* Connection() {
+  const auto* app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return app ? app->connection() : nullptr;
+}
+
+struct FreeDeleter {
+  void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
+
+// Atoms never change during a connection's life, so each is asked for once.
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+  static std::map<std::string, xcb_atom_t> cache;
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  const auto len = static_cast<std::uint16_t>(std::char_traits<char>::length(name));
+  Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, len, name), nullptr));
+  if (!r) return XCB_ATOM_NONE;
+  cache.emplace(name, r->atom);
+  return r->atom;
+}
+
+xcb_window_t Win(WId w) { return static_cast<xcb_window_t>(w); }
+
+std::vector<xcb_atom_t> NetWmState(xcb_connection_t* c, xcb_window_t w) {
+  const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
+  Reply<xcb_get_property_reply_t> r(
+      xcb_get_property_reply(c, xcb_get_property(c, 0, w, state, XCB_ATOM_ATOM, 0, 1024), nullptr));
+  std::vector<xcb_atom_t> atoms;
+  if (r && r->format == 32 && r->type == XCB_ATOM_ATOM) {
+    const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(r.get()));
+    atoms.assign(data, data + r->value_len);
+  }
+  return atoms;
+}
+
+xcb_window_t RootOf(xcb_connection_t* c, xcb_window_t w) {
+  Reply<xcb_query_tree_reply_t> r(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr));
+  return r ? r->root : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+}  // namespace
+
+bool Available() { return Connection() != nullptr; }
+
+void SetClassHint(WId window, const std::string& name) {
+  xcb_connection_t* c = Connection();
+  if (!c || name.empty()) return;
+  // Instance and class, each ending in a zero byte.
+  std::string value = name + '\0' + name + '\0';
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, Win(window), XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                      static_cast<std::uint32_t>(value.size()), value.data());
+}
+
+void AddSkipStatesToProperty(WId window) {
+  xcb_connection_t* c = Connection();
+  if (!c) return;
+  std::vector<xcb_atom_t> atoms = NetWmState(c, Win(window));
+  for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+    const xcb_atom_t a = Atom(c, name);
+    if (std::find(atoms.begin(), atoms.end(), a) == atoms.end()) atoms.push_back(a);
+  }
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, Win(window), Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+                      static_cast<std::uint32_t>(atoms.size()), atoms.data());
+}
+
+void RequestSkipStates(WId window) {
+  xcb_connection_t* c = Connection();
+  if (!c) return;
+  const xcb_window_t root = RootOf(c, Win(window));
+  if (root == XCB_WINDOW_NONE) return;
+  // The EWMH client message: action 1 adds, source 1 is an application.
+  xcb_client_message_event_t ev{};
+  ev.response_type = XCB_CLIENT_MESSAGE;
+  ev.format = 32;
+  ev.window = Win(window);
+  ev.type = Atom(c, "_NET_WM_STATE");
+  ev.data.data32[0] = 1;
+  ev.data.data32[1] = Atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+  ev.data.data32[2] = Atom(c, "_NET_WM_STATE_SKIP_PAGER");
+  ev.data.data32[3] = 1;
+  xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&ev));
+  xcb_flush(c);
+}
+
+bool HasSkipStates(WId window) {
+  xcb_connection_t* c = Connection();
+  if (!c) return true;
+  const std::vector<xcb_atom_t> atoms = NetWmState(c, Win(window));
+  auto has = [&](const char* name) {
+    return std::find(atoms.begin(), atoms.end(), Atom(c, name)) != atoms.end();
+  };
+  return has("_NET_WM_STATE_SKIP_TASKBAR") && has("_NET_WM_STATE_SKIP_PAGER");
+}
+
+bool IsViewable(WId window) {
+  xcb_connection_t* c = Connection();
+  if (!c) return true;
+  Reply<xcb_get_window_attributes_reply_t> r(
+      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, Win(window)), nullptr));
+  return r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+void WriteOpacity(WId window, std::uint8_t value) {
+  xcb_connection_t* c = Connection();
+  if (!c) return;
+  const xcb_atom_t opacity = Atom(c, "_NET_WM_WINDOW_OPACITY");
+  if (value == 255) {
+    xcb_delete_property(c, Win(window), opacity);
+  } else {
+    const std::uint32_t v = value * 0x01010101u;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, Win(window), opacity, XCB_ATOM_CARDINAL, 32, 1, &v);
+  }
+  xcb_flush(c);
+}
+
+void Flush() {
+  if (xcb_connection_t* c = Connection()) xcb_flush(c);
+}
+
+}  // namespace tockel::platform::x11

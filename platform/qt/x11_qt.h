@@ -1,0 +1,40 @@
+#pragma once
+// The few X11 window properties Qt does not manage for us, written through
+// Qt's own xcb connection. Every function does nothing (or answers "yes") when
+// the application does not run on xcb, so the offscreen platform works too.
+
+#include <QtGui/qwindowdefs.h>
+
+#include <cstdint>
+#include <string>
+
+namespace tockel::platform::x11 {
+
+// True when the application runs on an X server.
+bool Available();
+
+// Sets WM_CLASS (instance and class both name) on a window that is not mapped
+// yet; window managers read it when they map the window.
+void SetClassHint(WId window, const std::string& name);
+
+// Adds _NET_WM_STATE_SKIP_TASKBAR and _NET_WM_STATE_SKIP_PAGER to the
+// _NET_WM_STATE property of an unmapped window, keeping what is there.
+void AddSkipStatesToProperty(WId window);
+
+// Asks the window manager, for a mapped window, to add both skip states.
+void RequestSkipStates(WId window);
+
+// Both skip states are in the window's _NET_WM_STATE.
+bool HasSkipStates(WId window);
+
+// The window (or, once reparented, its frame) is mapped and viewable.
+bool IsViewable(WId window);
+
+// Writes _NET_WM_WINDOW_OPACITY as Qt does (value x 0x01010101, removed for
+// 255). Rewriting the same value still notifies the compositor.
+void WriteOpacity(WId window, std::uint8_t value);
+
+// Sends everything queued on the connection to the X server.
+void Flush();
+
+}  // namespace tockel::platform::x11
