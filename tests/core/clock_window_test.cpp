@@ -255,13 +255,13 @@ TEST_F(ClockWindowTest, DoubleClickShowsHelp) {
 
 TEST_F(ClockWindowTest, TrayLeftClickRaisesAndRedrawsOtherButtonsNothing) {
   FakeTray& tray = *desktop.tray;
-  const int presents = window().presents;
+  const int presents = window().presents, raised = window().raised;
   tray.on_click(MouseButton::Right);
-  EXPECT_EQ(window().raised, 0);
+  EXPECT_EQ(window().raised, raised);
   EXPECT_EQ(window().presents, presents);
   clock.Set(7, 5, 0);
   tray.on_click(MouseButton::Left);
-  EXPECT_EQ(window().raised, 1);
+  EXPECT_EQ(window().raised, raised + 1);
   EXPECT_EQ(window().presents, presents + 1);
   EXPECT_EQ(tray.hint, "07:05");
 }

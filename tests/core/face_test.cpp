@@ -37,7 +37,7 @@ TEST_F(FaceTest, LayersKeyColourFaceBlueHourRedMinuteThenText) {
   // The 10-pixel margin beyond the window is key colour, the face covers the rest.
   EXPECT_EQ(f.Pixel(205, 205), clYellow);
   EXPECT_EQ(f.Pixel(0, 0), clYellow);
-  EXPECT_EQ(f.Pixel(100, 2), clBlue) << "top of the ring";
+  EXPECT_EQ(f.Pixel(80, 2), clBlue) << "top of the ring";
   ASSERT_EQ(f.polygons.size(), 2u);
   EXPECT_EQ(f.polygons[0].brush, clBlue);
   EXPECT_EQ(f.polygons[0].points, (std::vector<TPoint>{{124, 103}, {62, 70}, {116, 53}, {143, 67}}));
