@@ -30,7 +30,7 @@ void BM_Frame(benchmark::State& state) {
   RenderState s;
   s.Palette = kPalette;
   SetUpRenderState(s, w);
-  s.ShowTime = true;
+  s.ShowTime = state.range(1) != 0;
   int second = 0;
   for (auto _ : state) {
     second = (second + 1) % 60;
@@ -57,7 +57,8 @@ void BM_Memcpy(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_Frame)->Arg(239)->Arg(1000)->Unit(benchmark::kMicrosecond);
+// Second argument: whether the frame writes the time text.
+BENCHMARK(BM_Frame)->Args({239, 1})->Args({1000, 1})->Args({239, 0})->Args({1000, 0})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memset)->Arg(239)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memcpy)->Arg(239)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -70,8 +71,8 @@ class Summary : public benchmark::ConsoleReporter {
       if (r.run_type != Run::RT_Iteration) continue;
       const std::string name = r.benchmark_name();
       const int arg = std::atoi(name.substr(name.find('/') + 1).c_str());
-      const double ns = r.GetAdjustedRealTime() * 1000.0;  // reported in microseconds
-      if (name.rfind("BM_Frame", 0) == 0) g_frame_ns[arg] = ns;
+      const double ns = r.GetAdjustedCPUTime() * 1000.0;  // reported in microseconds
+      if (name.rfind("BM_Frame", 0) == 0 && name.back() == '1') g_frame_ns[arg] = ns;
       if (name.rfind("BM_Memset", 0) == 0) g_memset_ns[arg] = ns;
       if (name.rfind("BM_Memcpy", 0) == 0) g_memcpy_ns[arg] = ns;
     }
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Summary reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nframe time as a multiple of its floor (aim: 20x at 239, 10x at 1000):\n");
+  std::printf("\nframe CPU time with the time text, as a multiple of its floor (aim: 20x at 239, 10x at 1000):\n");
   for (const auto& [w, ns] : g_frame_ns)
     std::printf("  %4d x %-4d  frame %8.1f us   %5.1f x memset   %5.1f x memcpy\n", w, w, ns / 1000.0,
                 ns / g_memset_ns[w], ns / g_memcpy_ns[w]);

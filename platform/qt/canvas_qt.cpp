@@ -43,6 +43,22 @@ QtPicture::QtPicture(QImage image) : image_(std::move(image)) {}
 
 TColor QtPicture::Pixel(int x, int y) const { return FromQRgb(Row(image_, y)[x]); }
 
+const std::vector<std::vector<QtPicture::Run>>& QtPicture::Runs() const {
+  if (!runs_.empty() || image_.height() == 0) return runs_;
+  runs_.resize(static_cast<std::size_t>(image_.height()));
+  for (int y = 0; y < image_.height(); ++y) {
+    const QRgb* in = Row(image_, y);
+    auto& row = runs_[static_cast<std::size_t>(y)];
+    for (int x = 0; x < image_.width();) {
+      int end = x + 1;
+      while (end < image_.width() && in[end] == in[x]) ++end;
+      row.push_back({x, end, in[x] | 0xFF000000U});
+      x = end;
+    }
+  }
+  return runs_;
+}
+
 const QImage& ImageOf(const Picture& p) {
   if (const auto* c = dynamic_cast<const QtCanvas*>(&p)) return c->image();
   if (const auto* q = dynamic_cast<const QtPicture*>(&p)) return q->image();
@@ -72,6 +88,37 @@ void QtCanvas::CopyRect(const TRect& dest, const Picture& src, const TRect& src_
   const TRect k = Clip(dest, Width(), Height());
   if (k.Right == 0) return;
   const QImage& s = ImageOf(src);
+  const auto* picture = dynamic_cast<const QtPicture*>(&src);
+  // Pictures of few colours go run by run: the destination columns that
+  // sample source columns [a, b) are those d with SourceIndex(d) in [a, b),
+  // which is d >= ceil((2 a dw - sw) / (2 sw)): the same pixels as a lookup
+  // per pixel. Worth it when a row has far fewer runs than pixels.
+  if (picture && sw <= s.width() && src_rect.Left >= 0 && src_rect.Top >= 0 && sh <= s.height() - src_rect.Top &&
+      sw <= s.width() - src_rect.Left && picture->Runs().size() == static_cast<std::size_t>(s.height())) {
+    auto first_dest = [&](std::int64_t a) {  // smallest d with SourceIndex(d) >= a, a relative to src_rect
+      const std::int64_t num = 2 * a * dw - sw, den = 2 * static_cast<std::int64_t>(sw);
+      return static_cast<int>(num <= 0 ? 0 : (num + den - 1) / den);
+    };
+    int last_sy = -1;
+    for (int y = k.Top; y < k.Bottom; ++y) {
+      const int sy = src_rect.Top + SourceIndex(y - dest.Top, dh, sh);
+      QRgb* out = Row(image_, y);
+      if (sy == last_sy) {
+        std::memcpy(out + k.Left, Row(image_, y - 1) + k.Left, static_cast<std::size_t>(k.Right - k.Left) * sizeof(QRgb));
+        continue;
+      }
+      last_sy = sy;
+      for (const QtPicture::Run& r : picture->Runs()[static_cast<std::size_t>(sy)]) {
+        const int a = std::max(r.begin, src_rect.Left) - src_rect.Left;
+        const int b = std::min(r.end, src_rect.Right) - src_rect.Left;
+        if (a >= b) continue;
+        const int x0 = std::max(dest.Left + first_dest(a), k.Left);
+        const int x1 = std::min(dest.Left + first_dest(b), k.Right);
+        if (x0 < x1) std::fill(out + x0, out + x1, r.color);
+      }
+    }
+    return;
+  }
   // Column map once per call; rows that repeat a source row are copied from
   // the previous destination row, which makes enlarging nearly a memcpy.
   std::vector<int> cols(static_cast<std::size_t>(k.Right - k.Left));

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <memory>
+#include <vector>
 
 #include "platform/canvas.h"
 
@@ -14,16 +15,26 @@ namespace tockel::platform {
 QRgb ToQRgb(TColor c);
 TColor FromQRgb(QRgb c);
 
-class QtPicture : public Picture {
+// A picture that never changes after loading.
+class QtPicture final : public Picture {
  public:
+  struct Run {
+    int begin, end;  // columns, end exclusive
+    QRgb color;
+  };
   explicit QtPicture(QImage image);
   int Width() const override { return image_.width(); }
   int Height() const override { return image_.height(); }
   TColor Pixel(int x, int y) const override;
   const QImage& image() const { return image_; }
+  // Each row as runs of one colour, made once. Drawing pictures of few
+  // colours (the face has two) scaled then costs a fill per run, not a
+  // lookup per pixel.
+  const std::vector<std::vector<Run>>& Runs() const;
 
- protected:
+ private:
   QImage image_;
+  mutable std::vector<std::vector<Run>> runs_;
 };
 
 class QtCanvas final : public Canvas {
