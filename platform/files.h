@@ -1,0 +1,41 @@
+#pragma once
+// Whole-file writes that never leave a torn file behind: the bytes go to a
+// temporary file in the same directory, are flushed to the disk and only then
+// renamed over the target. A reader sees the old file or the new one, never a
+// part of either, also after a crash or on a full disk.
+
+#include <span>
+#include <stdexcept>
+#include <string>
+
+namespace tockel::platform {
+
+// The file (or its temporary sibling) could not be created. The message is
+// "Cannot create file \"<path>\". <the system's description of the error>".
+class FileCreateError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Not every byte reached the disk (full disk, quota, I/O error): "Stream write error".
+class FileWriteError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// True if a regular file (following symbolic links) exists at path.
+bool FileExists(const std::string& path);
+
+// Replaces (or creates) the file at path with exactly bytes. A symbolic link at
+// path is followed, so the link stays and its target gets the new content. On
+// failure the temporary file is removed and the old file is untouched.
+// Throws FileCreateError or FileWriteError.
+void WriteFileAtomically(const std::string& path, std::span<const unsigned char> bytes);
+
+// Deletes the file if it can; failures are ignored.
+void DeleteFile(const std::string& path);
+
+// The system's description of an error number, without trailing blanks and periods.
+std::string ErrorDescription(int error_number);
+
+}  // namespace tockel::platform
