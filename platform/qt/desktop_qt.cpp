@@ -80,14 +80,14 @@ constexpr int kMoveThreshold = 3;
 class QtWindow final : public QWidget, public Window {
  public:
   QtWindow(Desktop& desktop, const WindowOptions& o, WindowEvents& events)
-      : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint |
-                             (o.stay_on_top ? Qt::WindowStaysOnTopHint : Qt::WindowFlags())),
+      : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
         desktop_(desktop),
         events_(events),
         alpha_blend_(o.alpha_blend),
         alpha_(o.alpha_blend_value),
         key_(ToQRgb(o.transparent_color)),
-        asked_(o.left, o.top, o.width, o.height) {
+        asked_(o.left, o.top, o.width, o.height),
+        class_name_(o.class_name) {
     // Every pixel comes from the frame: nothing is erased before a paint.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -96,9 +96,11 @@ class QtWindow final : public QWidget, public Window {
     if (alpha_blend_) setWindowOpacity(alpha_ / 255.0);
     // Qt writes WM_CLASS from the program's name when it creates the native
     // window; ours must replace it before the window manager first sees it.
-    x11::SetClassHint(NativeId(), o.class_name);
+    native_id_ = NativeId();
+    x11::SetClassHint(native_id_, class_name_);
     map_watch_.setInterval(50);
     QObject::connect(&map_watch_, &QTimer::timeout, this, [this] { CheckMapped(); });
+    SetStayOnTop(o.stay_on_top);
   }
 
   void SetGeometry(int left, int top, int width, int height) override {
@@ -114,21 +116,30 @@ class QtWindow final : public QWidget, public Window {
     x11::Flush();
   }
 
+  // Stay-on-top reaches the window manager only as a change of a mapped
+  // window, for three measured reasons: QWidget::setWindowFlags destroys and
+  // re-creates the native window (flicker, lost focus, class and states);
+  // Qt re-creates it anyway on the next show when QWindow::setFlags changed
+  // the hint while it was unmapped; and icewm never drops an
+  // _NET_WM_STATE_ABOVE that a window already had when it was mapped.
+  // So an unmapped window keeps the hint in the widget's flags only, and the
+  // QWindow gets it once the window is mapped.
   void SetStayOnTop(bool on) override {
     Qt::WindowFlags f = windowFlags();
     if (f.testFlag(Qt::WindowStaysOnTopHint) == on) return;
     f.setFlag(Qt::WindowStaysOnTopHint, on);
-    // setWindowFlags would destroy and re-create the native window (flicker,
-    // lost focus, lost class and skip-taskbar state); these two switch
-    // _NET_WM_STATE_ABOVE on the live window.
     overrideWindowFlags(f);
-    if (QWindow* w = windowHandle()) w->setFlags(f);
-    if (isVisible()) WatchMapped();
+    flags_pending_ = true;
+    if (Mapped()) {
+      SyncFlags();
+      WatchMapped();
+    }
   }
 
   void Show() override {
-    if (!isVisible()) x11::AddSkipStatesToProperty(NativeId());
+    if (!isVisible()) x11::PrepareStateBeforeMap(NativeId());
     show();
+    if (!x11::Available()) SyncFlags();
     WatchMapped();
   }
 
@@ -285,6 +296,15 @@ class QtWindow final : public QWidget, public Window {
     Handle([this, p] { events_.Moved(p.x(), p.y()); });
   }
 
+  // Qt has seen the window mapped (its expose follows the map).
+  bool Mapped() const { return isVisible() && windowHandle() && windowHandle()->isExposed(); }
+
+  void SyncFlags() {
+    if (!flags_pending_) return;
+    flags_pending_ = false;
+    windowHandle()->setFlags(windowFlags());
+  }
+
   WId NativeId() {
     winId();  // creates the native window the first time
     return windowHandle()->winId();
@@ -325,7 +345,14 @@ class QtWindow final : public QWidget, public Window {
       return;
     }
     const WId id = NativeId();
+    if (id != native_id_) {
+      // Qt re-created the window (a stay-on-top change before a hide):
+      // too late for the window manager, but the class still names it.
+      native_id_ = id;
+      x11::SetClassHint(id, class_name_);
+    }
     if (!x11::IsViewable(id)) return;
+    if (Mapped()) SyncFlags();
     if (alpha_blend_ && !opacity_written_) {
       x11::WriteOpacity(id, alpha_);
       opacity_written_ = true;
@@ -333,7 +360,7 @@ class QtWindow final : public QWidget, public Window {
     if (!x11::HasSkipStates(id)) {
       settled_ = 0;
       x11::RequestSkipStates(id);
-    } else if (++settled_ >= 6) {
+    } else if (++settled_ >= 6 && !flags_pending_) {
       map_watch_.stop();
     }
   }
@@ -345,6 +372,8 @@ class QtWindow final : public QWidget, public Window {
   const QRgb key_;
   // The geometry last asked for or last reported to the program.
   QRect asked_;
+  const std::string class_name_;
+  WId native_id_ = 0;
   QImage frame_;
   std::vector<QRect> shape_;
   bool shape_known_ = false;
@@ -356,6 +385,8 @@ class QtWindow final : public QWidget, public Window {
   int watch_ticks_ = 0;
   int settled_ = 0;
   bool opacity_written_ = false;
+  // The widget's stay-on-top flag is not yet the QWindow's.
+  bool flags_pending_ = false;
 };
 
 class QtTimer final : public Timer {

@@ -69,14 +69,19 @@ void SetClassHint(WId window, const std::string& name) {
                       static_cast<std::uint32_t>(value.size()), value.data());
 }
 
-void AddSkipStatesToProperty(WId window) {
+void PrepareStateBeforeMap(WId window) {
   xcb_connection_t* c = Connection();
   if (!c) return;
   std::vector<xcb_atom_t> atoms = NetWmState(c, Win(window));
-  for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+  const auto set = [&](const char* name, bool on) {
     const xcb_atom_t a = Atom(c, name);
-    if (std::find(atoms.begin(), atoms.end(), a) == atoms.end()) atoms.push_back(a);
-  }
+    const auto it = std::find(atoms.begin(), atoms.end(), a);
+    if (on && it == atoms.end()) atoms.push_back(a);
+    if (!on && it != atoms.end()) atoms.erase(it);
+  };
+  set("_NET_WM_STATE_SKIP_TASKBAR", true);
+  set("_NET_WM_STATE_SKIP_PAGER", true);
+  set("_NET_WM_STATE_ABOVE", false);
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, Win(window), Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
                       static_cast<std::uint32_t>(atoms.size()), atoms.data());
 }

@@ -18,8 +18,10 @@ bool Available();
 void SetClassHint(WId window, const std::string& name);
 
 // Adds _NET_WM_STATE_SKIP_TASKBAR and _NET_WM_STATE_SKIP_PAGER to the
-// _NET_WM_STATE property of an unmapped window, keeping what is there.
-void AddSkipStatesToProperty(WId window);
+// _NET_WM_STATE property of an unmapped window, which the window manager reads
+// when it maps it. Other states stay, except _NET_WM_STATE_ABOVE: icewm would
+// never let a window drop that one if it had it when mapped.
+void PrepareStateBeforeMap(WId window);
 
 // Asks the window manager, for a mapped window, to add both skip states.
 void RequestSkipStates(WId window);

@@ -1,0 +1,248 @@
+# Shared set-up for the window tests; each test_*.sh sources this file.
+# Usage of a test: bash test_x.sh path/to/tockel
+#
+# Every test gets its own X server (Xvfb, 1280 x 1024, 24 bits), window
+# manager (icewm, which also owns the tray), compositor (xcompmgr), and its own
+# HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR, so tests can run in parallel and
+# never touch the user's settings. Everything waits by polling with a
+# deadline; the exit trap ends only the processes started here and removes
+# only the directories made here.
+
+set -euo pipefail
+
+TOCKEL=$(realpath "${1:?usage: $0 path/to/tockel}")
+TEST_NAME=$(basename "$0" .sh)
+
+_started=()  # pids, in start order
+_tmp=$(mktemp -d "/tmp/tockel-${TEST_NAME}.XXXXXX")
+
+_cleanup() {
+  local status=$? i
+  for ((i = ${#_started[@]} - 1; i >= 0; i--)); do
+    kill "${_started[i]}" 2>/dev/null || true
+  done
+  for ((i = ${#_started[@]} - 1; i >= 0; i--)); do
+    # A process that ignores TERM gets two seconds, then KILL.
+    for _ in $(seq 40); do kill -0 "${_started[i]}" 2>/dev/null || break; sleep 0.05; done
+    kill -KILL "${_started[i]}" 2>/dev/null || true
+    wait "${_started[i]}" 2>/dev/null || true
+  done
+  if [ "$status" -ne 0 ] && [ -f "$_tmp/tockel.log" ]; then
+    echo "--- tockel output" >&2
+    cat "$_tmp/tockel.log" >&2
+  fi
+  rm -rf "$_tmp"
+  exit "$status"
+}
+trap _cleanup EXIT
+
+fail() {
+  echo "FAIL: $TEST_NAME: $*" >&2
+  exit 1
+}
+
+pass() { echo "ok: $*"; }
+
+# The time now in milliseconds.
+_now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# wait_for SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds;
+# returns 1 when SECONDS have passed without success.
+wait_for() {
+  local deadline=$(($(_now_ms) + ${1} * 1000))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    [ "$(_now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+# A fresh user: private home, configuration and runtime directories (0700).
+HOME=$(mktemp -d "$_tmp/home.XXXXXX")
+XDG_CONFIG_HOME="$HOME/.config"
+XDG_RUNTIME_DIR=$(mktemp -d "$_tmp/run.XXXXXX")
+mkdir -p "$XDG_CONFIG_HOME"
+chmod 0700 "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+export HOME XDG_CONFIG_HOME XDG_RUNTIME_DIR
+unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+# A sanitizer build reports the desktop libraries' own leaks at exit.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+
+# start_x: X server, window manager with tray, compositor.
+start_x() {
+  # Xvfb chooses a free display number itself (it takes the /tmp/.X<n>-lock
+  # file atomically) and writes it to the descriptor when it accepts clients,
+  # so parallel tests cannot pick the same number.
+  # -noreset: without it the server resets when its last client (the
+  # readiness probe) leaves, and the next client to connect can fail.
+  local number="$_tmp/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$number" 2>"$_tmp/xvfb.log" &
+  _started+=($!)
+  wait_for 10 grep -q '[0-9]' "$number" || fail "Xvfb did not start: $(cat "$_tmp/xvfb.log")"
+  DISPLAY=":$(tr -dc 0-9 <"$number")"
+  export DISPLAY
+  wait_for 10 xdpyinfo || fail "display $DISPLAY does not answer"
+
+  mkdir -p "$HOME/.icewm"
+  # No start-up programs, no background image, no tips; the tray on.
+  cat >"$HOME/.icewm/preferences" <<'EOF'
+ShowTaskBar=1
+TaskBarShowTray=1
+TaskBarShowClock=0
+TaskBarShowAPMStatus=0
+TaskBarShowMailboxStatus=0
+ShowPopupsAbovePointer=0
+EOF
+  icewm >"$_tmp/icewm.log" 2>&1 &
+  _started+=($!)
+  wait_for 10 _wm_ready || fail "icewm did not start: $(cat "$_tmp/icewm.log")"
+  xcompmgr >"$_tmp/xcompmgr.log" 2>&1 &
+  _started+=($!)
+  wait_for 10 _compositor_ready || fail "xcompmgr did not start"
+}
+
+_wm_ready() {
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' &&
+    xwininfo -root -tree | grep -q '"SystemTray"'
+}
+
+_compositor_ready() { xwininfo -root -children | grep -q '"xcompmgr"'; }
+
+# start_tockel: starts the clock and waits until its window is mapped; sets
+# TOCKEL_PID and CLOCK (the window id, decimal).
+start_tockel() {
+  "$TOCKEL" >>"$_tmp/tockel.log" 2>&1 &
+  TOCKEL_PID=$!
+  _started+=("$TOCKEL_PID")
+  wait_for 15 clock_window || fail "no clock window"
+  CLOCK=$(clock_window)
+  wait_for 10 _viewable "$CLOCK" || fail "clock window never mapped"
+}
+
+# stop_tockel: types Escape into the clock and waits until the program has
+# ended, with status 0.
+stop_tockel() {
+  type_keys "$CLOCK" Escape
+  wait_for 10 _gone "$TOCKEL_PID" || fail "the clock did not end after Escape"
+  local status=0
+  wait "$TOCKEL_PID" || status=$?
+  # Reaped: its number may now belong to someone else, so forget it.
+  local i
+  for i in "${!_started[@]}"; do
+    [ "${_started[i]}" = "$TOCKEL_PID" ] && unset '_started[i]'
+  done
+  _started=("${_started[@]}")
+  [ "$status" -eq 0 ] || fail "the clock ended with status $status"
+}
+
+_gone() { ! kill -0 "$1" 2>/dev/null; }
+
+_viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
+
+# search_windows ARGS...: xdotool search, retried when a window vanishes
+# while xdotool walks the tree (it then fails with an X error).
+search_windows() {
+  local out i
+  for i in 1 2 3; do
+    if out=$(xdotool search "$@" 2>/dev/null); then
+      echo "$out"
+      return 0
+    fi
+    sleep 0.02
+  done
+  return 1
+}
+
+# The clock window's id: the window whose WM_CLASS is the clock's form class.
+clock_window() {
+  local id
+  id=$(search_windows --class '^tockelFORM$' | head -n 1)
+  [ -n "$id" ] && echo "$id"
+}
+
+# geometry ID: sets X, Y, WIDTH, HEIGHT (screen position of the client area).
+geometry() {
+  local X0 Y0 WIDTH0 HEIGHT0
+  eval "$(xdotool getwindowgeometry --shell "$1" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=\([0-9-]*\)$/\10=\2/p')"
+  X=$X0 Y=$Y0 WIDTH=$WIDTH0 HEIGHT=$HEIGHT0
+}
+
+# geometry_is ID X Y W H: the window has exactly this geometry now.
+geometry_is() {
+  geometry "$1"
+  [ "$X $Y $WIDTH $HEIGHT" = "$2 $3 $4 $5" ]
+}
+
+# pixel X Y: the screen's colour at (X, Y) as "r g b" (0..255).
+pixel() {
+  import -silent -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n 1
+}
+
+# popup_menu: the id of the program's visible popup menu: an override-redirect
+# child of the root (the tray icon is override-redirect too, but embedded)
+# that is not a tooltip.
+popup_menu() {
+  local id
+  for id in $(search_windows --onlyvisible --pid "$TOCKEL_PID"); do
+    if xwininfo -id "$id" -children 2>/dev/null | grep -q 'Parent window id: .*(the root window)' &&
+      xwininfo -id "$id" -all 2>/dev/null | grep -q 'Override Redirect State: yes' &&
+      ! xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP; then
+      echo "$id"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# tray_icon: the id of the program's icon embedded in icewm's tray.
+tray_icon() {
+  local embedder id
+  for embedder in $(xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "YXTrayEmbedder".*/\1/p'); do
+    for id in $(xwininfo -id "$embedder" -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
+      if xprop -id "$id" _NET_WM_PID 2>/dev/null | grep -q "= $TOCKEL_PID\$"; then
+        echo $((id))
+        return 0
+      fi
+    done
+  done
+  return 1
+}
+
+# stacking_above A B: window A lies above window B in the window manager's
+# stacking order.
+stacking_above() {
+  local list
+  list=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,/ /g')
+  local pos_a=-1 pos_b=-1 i=0 w
+  for w in $list; do
+    [ $((w)) -eq $(($1)) ] && pos_a=$i
+    [ $((w)) -eq $(($2)) ] && pos_b=$i
+    i=$((i + 1))
+  done
+  [ "$pos_a" -ge 0 ] && [ "$pos_b" -ge 0 ] && [ "$pos_a" -gt "$pos_b" ]
+}
+
+# window_under X Y: the id (decimal) of the top-level client window under the
+# pointer after moving it to (X, Y).
+window_under() {
+  xdotool mousemove "$1" "$2"
+  local WINDOW
+  eval "$(xdotool getmouselocation --shell | grep '^WINDOW=')"
+  echo "$WINDOW"
+}
+
+# prop ID NAME: the value of a window property as xprop prints it.
+prop() { xprop -id "$1" "$2"; }
+
+# type_keys ID KEYS...: focuses the window and types each key (xdotool names).
+type_keys() {
+  local id=$1
+  shift
+  xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+  xdotool key --clearmodifiers --delay 30 "$@"
+}
+
+# The settings file and font file of this test's user.
+SETTINGS="$XDG_CONFIG_HOME/Quolmi/Tockel.conf"
