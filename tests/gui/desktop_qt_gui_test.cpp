@@ -1,0 +1,257 @@
+// The Qt desktop, clock and font table on the offscreen platform: the window's
+// shape follows the key colour, keys arrive as characters, the program does
+// not hear its own geometry back, timers survive what their handlers do, the
+// clock counts from the right day, and fonts are removed under any spelling
+// of their path. What needs a real X server is in tests/desktop.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/qt/canvas_qt.h"
+#include "platform/qt/desktop_qt.h"
+#include "platform/qt/system_qt.h"
+#include "resources/resources.h"
+
+namespace tockel::platform {
+namespace {
+
+// Spins the event loop until done() or two seconds have passed.
+template <typename F>
+bool WaitFor(F done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+// Regions compared by the pixels they cover, whatever their rectangles.
+bool SameArea(const QRegion& a, const QRegion& b) { return a.xored(b).isEmpty(); }
+
+struct Recorder : WindowEvents {
+  std::vector<int> keys;
+  std::vector<std::pair<int, int>> resized, moved;
+  void KeyPress(char& key) override { keys.push_back(static_cast<unsigned char>(key)); }
+  void MouseDown(MouseButton, int, int) override {}
+  void DblClick(int, int) override {}
+  void Resized(int w, int h) override { resized.emplace_back(w, h); }
+  void Moved(int l, int t) override { moved.emplace_back(l, t); }
+  void Activated() override {}
+};
+
+class QtDesktopTest : public ::testing::Test {
+ protected:
+  QtDesktopTest() : desktop_(graphics_, QIcon()) {}
+
+  std::unique_ptr<Window> NewWindow(int w, int h) {
+    WindowOptions o;
+    o.left = 40;
+    o.top = 30;
+    o.width = w;
+    o.height = h;
+    o.class_name = "desktopTest";
+    auto window = desktop_.NewWindow(o, events_);
+    widget_ = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (dynamic_cast<Window*>(t) == window.get()) widget_ = t;
+    return window;
+  }
+
+  QtGraphics graphics_;
+  QtDesktop desktop_;
+  Recorder events_;
+  QWidget* widget_ = nullptr;
+};
+
+TEST_F(QtDesktopTest, ShapeIsThePixelsThatAreNotTheKeyColour) {
+  auto window = NewWindow(20, 10);
+  ASSERT_NE(widget_, nullptr);
+  auto frame = graphics_.NewBitmap(20, 10);
+  frame->FillRect({0, 0, 20, 10}, clYellow);
+  frame->FillRect({2, 1, 8, 9}, clBlue);     // a block of rows with one run
+  frame->FillRect({12, 4, 15, 6}, clRed);    // rows with two runs
+  frame->FillRect({5, 4, 6, 6}, clYellow);   // a key-coloured hole in the block
+  window->Present(*frame);
+  QRegion expected;
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 20; ++x)
+      if (frame->Pixel(x, y) != clYellow) expected += QRect(x, y, 1, 1);
+  EXPECT_TRUE(SameArea(widget_->mask(), expected));
+
+  // Presenting the same picture again keeps the shape; a changed one replaces it.
+  window->Present(*frame);
+  EXPECT_TRUE(SameArea(widget_->mask(), expected));
+  frame->FillRect({12, 4, 15, 6}, clYellow);
+  window->Present(*frame);
+  EXPECT_TRUE(SameArea(widget_->mask(), expected - QRegion(12, 4, 3, 2)));
+}
+
+TEST_F(QtDesktopTest, AnAllKeyColouredFrameLeavesNothingOfTheWindow) {
+  auto window = NewWindow(16, 16);
+  ASSERT_NE(widget_, nullptr);
+  auto frame = graphics_.NewBitmap(16, 16);
+  frame->FillRect({0, 0, 16, 16}, clYellow);
+  window->Present(*frame);
+  // An empty mask would mean "no mask": the whole window.
+  EXPECT_FALSE(widget_->mask().isEmpty());
+  EXPECT_TRUE(widget_->mask().intersected(QRect(0, 0, 16, 16)).isEmpty());
+}
+
+TEST_F(QtDesktopTest, ALargerCanvasShowsOnlyItsTopLeftWindowSizedPart) {
+  auto window = NewWindow(8, 8);
+  ASSERT_NE(widget_, nullptr);
+  auto frame = graphics_.NewBitmap(30, 30);
+  frame->FillRect({0, 0, 30, 30}, clBlue);
+  window->Present(*frame);
+  EXPECT_TRUE(SameArea(widget_->mask(), QRegion(0, 0, 8, 8)));
+}
+
+TEST_F(QtDesktopTest, KeysArriveAsTheirCharacters) {
+  auto window = NewWindow(10, 10);
+  ASSERT_NE(widget_, nullptr);
+  auto press = [&](int key, const QString& text) {
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget_, &e);
+  };
+  press(Qt::Key_Z, "z");
+  press(Qt::Key_BracketRight, "]");
+  press(Qt::Key_Escape, "");  // Escape counts even without text
+  press(Qt::Key_Shift, "");   // no character, no key press
+  press(Qt::Key_T, "T");
+  EXPECT_EQ(events_.keys, (std::vector<int>{'z', ']', 27, 'T'}));
+}
+
+TEST_F(QtDesktopTest, TheProgramDoesNotHearItsOwnGeometryBack) {
+  auto window = NewWindow(50, 50);
+  window->Show();
+  ASSERT_TRUE(WaitFor([&] { return widget_->isVisible(); }));
+  window->SetGeometry(70, 80, 90, 90);
+  QApplication::processEvents();
+  EXPECT_TRUE(events_.resized.empty());
+  EXPECT_TRUE(events_.moved.empty());
+  EXPECT_EQ(window->Left(), 70);
+  EXPECT_EQ(window->Top(), 80);
+
+  // A change the program did not ask for is reported.
+  widget_->move(5, 6);
+  widget_->resize(33, 44);
+  ASSERT_TRUE(WaitFor([&] { return !events_.moved.empty() && !events_.resized.empty(); }));
+  EXPECT_EQ(events_.moved.back(), std::make_pair(5, 6));
+  EXPECT_EQ(events_.resized.back(), std::make_pair(33, 44));
+}
+
+TEST_F(QtDesktopTest, TimerStopsWhenItsHandlerDisablesIt) {
+  int calls = 0;
+  std::unique_ptr<Timer> timer;
+  timer = desktop_.NewTimer(1, [&] {
+    if (++calls == 3) timer->SetEnabled(false);
+  });
+  EXPECT_TRUE(timer->Enabled());
+  ASSERT_TRUE(WaitFor([&] { return calls == 3; }));
+  // Long enough for several more ticks, had it kept running.
+  QEventLoop loop;
+  QTimer::singleShot(50, &loop, &QEventLoop::quit);
+  loop.exec();
+  EXPECT_EQ(calls, 3);
+  EXPECT_FALSE(timer->Enabled());
+
+  timer->SetEnabled(true);
+  ASSERT_TRUE(WaitFor([&] { return calls > 3; }));
+}
+
+TEST_F(QtDesktopTest, TimerMayBeDestroyedByItsOwnHandler) {
+  int calls = 0;
+  std::unique_ptr<Timer> timer;
+  timer = desktop_.NewTimer(1, [&] {
+    ++calls;
+    timer.reset();
+  });
+  ASSERT_TRUE(WaitFor([&] { return calls == 1; }));
+  EXPECT_EQ(timer, nullptr);
+}
+
+TEST_F(QtDesktopTest, MenuItemsRunTheirHandlers) {
+  std::vector<int> clicked;
+  auto menu = desktop_.NewPopupMenu({{"One", [&] { clicked.push_back(1); }}, {"Two", [&] { clicked.push_back(2); }}});
+  menu->Popup(10, 10);
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  const auto actions = popup->actions();
+  ASSERT_EQ(actions.size(), 2);
+  EXPECT_EQ(actions[0]->text(), "One");
+  EXPECT_EQ(actions[1]->text(), "Two");
+  actions[1]->trigger();
+  EXPECT_EQ(clicked, (std::vector<int>{2}));
+  popup->close();
+}
+
+TEST(QtClockTest, CountsDaysFromTheEndOf1899) {
+  QtClock clock;
+  const QDateTime before = QDateTime::currentDateTime();
+  const TDateTime now = clock.Now();
+  const QDateTime after = QDateTime::currentDateTime();
+  ASSERT_EQ(before.date(), after.date()) << "ran across midnight; run again";
+  EXPECT_EQ(std::floor(now), static_cast<double>(QDate(1899, 12, 30).daysTo(before.date())));
+  const double ms = (now - std::floor(now)) * 86'400'000.0;
+  EXPECT_GE(ms, before.time().msecsSinceStartOfDay() - 0.5);
+  EXPECT_LE(ms, after.time().msecsSinceStartOfDay() + 0.5);
+}
+
+TEST(QtClockTest, SeparatorIsTheFirstNonLetterAfterTheHours) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"HH:mm", ":"}, {"h:mm AP", ":"}, {"HH.mm", "."}, {"H 'h' mm", " "},
+      {"'um' HH:mm", ":"}, {"HHmm", ":"}, {"mm", ":"}, {"", ":"},
+  };
+  for (const auto& [format, separator] : cases) EXPECT_EQ(TimeSeparatorOf(format), separator) << format;
+}
+
+// Application fonts that Qt still holds, counted over the ids it hands out.
+int LiveApplicationFonts() {
+  QFontDatabase::families();  // a removal leaves the lists to be rebuilt
+  int n = 0;
+  for (int id = 0; id < 256; ++id)
+    if (!QFontDatabase::applicationFontFamilies(id).isEmpty()) ++n;
+  return n;
+}
+
+TEST(QtFontTableTest, RemovesUnderAnySpellingOfThePathAndCountsRegistrations) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("tockel-fonts-" + std::to_string(QCoreApplication::applicationPid()));
+  fs::create_directories(dir);
+  const auto bytes = FindResource("TTF", "commie");
+  std::ofstream(dir / "pixel.ttf", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  const std::string path = (dir / "pixel.ttf").string();
+  const std::string other_spelling = dir.string() + "//./pixel.ttf";
+
+  QtFontTable fonts;
+  const int base = LiveApplicationFonts();
+  fonts.AddFontResource(path);
+  fonts.AddFontResource(path);
+  EXPECT_EQ(LiveApplicationFonts(), base + 2);
+  fonts.RemoveFontResource(other_spelling);
+  EXPECT_EQ(LiveApplicationFonts(), base + 1);
+  fonts.RemoveFontResource(other_spelling);
+  EXPECT_EQ(LiveApplicationFonts(), base);
+  fonts.RemoveFontResource(path);  // nothing left to remove: silent
+  fonts.AddFontResource((dir / "missing.ttf").string());  // silent too
+  EXPECT_EQ(LiveApplicationFonts(), base);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tockel::platform
