@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# What the clock costs while it sits on the desktop: CPU milliseconds and
+# context switches per minute, resident memory, and the time from start to
+# the first frame on screen. Runs the real clock on its own Xvfb with icewm
+# and xcompmgr, at 239 x 239 and 1000 x 1000, with the help window shown and
+# its wave off and on, and oclock (x11-apps) in the same run for reference.
+# Usage: bench/idle.sh path/to/tockel [seconds per measurement, default 60]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+seconds=${2:-60}
+source "$here/../tests/desktop/lib.sh" "$1"
+
+ticks=$(getconf CLK_TCK)
+
+# cpu_ticks PID: user + system time of the process so far, in clock ticks.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+switches() { awk '/^(voluntary|nonvoluntary)_ctxt_switches/ {n += $2} END {print n}' "/proc/$1/status"; }
+status_kb() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/status"; }
+
+# measure NAME PID: idles for $seconds and prints one line of figures.
+measure() {
+  local name=$1 pid=$2 c0 s0 c1 s1
+  sleep 2  # let start-up work settle
+  c0=$(cpu_ticks "$pid") s0=$(switches "$pid")
+  sleep "$seconds"
+  c1=$(cpu_ticks "$pid") s1=$(switches "$pid")
+  awk -v n="$name" -v c=$((c1 - c0)) -v s=$((s1 - s0)) -v t="$ticks" -v d="$seconds" \
+      -v anon="$(status_kb "$pid" RssAnon)" -v rss="$(status_kb "$pid" VmRSS)" -v first="${first_ms:--}" \
+    'BEGIN { printf "%-34s %8.1f %10.1f %9.1f %9.1f %8s\n", n, c * 1000 / t * 60 / d, s * 60 / d, anon / 1024, rss / 1024, first }'
+}
+
+# start_timed: starts the clock and sets first_ms to the time until its
+# window is on screen (it is shown with its first frame already drawn).
+start_timed() {
+  local t0
+  t0=$(_now_ms)
+  "$TOCKEL" >>"$_tmp/tockel.log" 2>&1 &
+  TOCKEL_PID=$!
+  _started+=("$TOCKEL_PID")
+  until CLOCK=$(clock_window) && _viewable "$CLOCK"; do sleep 0.005; done
+  first_ms=$(($(_now_ms) - t0))
+}
+
+settings_for_size() {
+  mkdir -p "$(dirname "$SETTINGS")"
+  printf '[Tockel]\nversion=110\nwidth=%d\nheight=%d\nleft=10\ntop=10\nAlphaBlendValue=150\ntimecolor=1\nShowTime=1\nontop=0\n' \
+    "$1" "$1" >"$SETTINGS"
+}
+
+start_x
+printf '%-34s %8s %10s %9s %9s %8s\n' "" "CPU ms/min" "switch/min" "RssAnon MB" "VmRSS MB" "first ms"
+for size in 239 1000; do
+  settings_for_size "$size"
+  start_timed
+  measure "tockel ${size}x${size}" "$TOCKEL_PID"
+  if [ "$size" = 239 ]; then
+    first_ms=-
+    type_keys "$CLOCK" h
+    measure "tockel + help window, wave off" "$TOCKEL_PID"
+    help=$(search_windows --class '^TForm2$' | head -n 1)
+    type_keys "$help" W
+    measure "tockel + help window, wave on" "$TOCKEL_PID"
+    type_keys "$help" W
+  fi
+  stop_tockel
+done
+
+if command -v oclock >/dev/null; then
+  t0=$(_now_ms)
+  oclock -geometry 239x239+10+10 &
+  pid=$!
+  _started+=("$pid")
+  until search_windows --onlyvisible --pid "$pid" >/dev/null; do sleep 0.005; done
+  first_ms=$(($(_now_ms) - t0))
+  measure "oclock 239x239 (reference)" "$pid"
+fi
