@@ -71,3 +71,22 @@ type_keys "$CLOCK" o
 wait_for 5 bash -c "! xprop -id $CLOCK _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE" ||
   fail "after the second o: $(prop "$CLOCK" _NET_WM_STATE)"
 pass "o switches stay-on-top on the live window"
+
+# The help window keeps no taskbar button either, also when shown again after
+# a hide (the window manager forgets the states of a withdrawn window).
+help_window() { search_windows --onlyvisible --class '^TForm2$' | head -n 1; }
+help_has_no_button() {
+  local id
+  id=$(help_window) && [[ $(prop "$id" _NET_WM_STATE) == *_NET_WM_STATE_SKIP_TASKBAR* ]] && task_buttons_are 1
+}
+for round in first second; do
+  type_keys "$CLOCK" h
+  wait_for 5 help_window || fail "h showed no help window ($round time)"
+  wait_for 5 help_has_no_button || fail "the help window has a taskbar button ($round time)"
+  sleep 0.5 # the window manager may still be placing it
+  help_has_no_button || fail "the help window got a taskbar button ($round time)"
+  type_keys "$CLOCK" Escape
+  wait_for 5 bash -c "! xdotool search --onlyvisible --class '^TForm2$' >/dev/null 2>&1" ||
+    fail "Escape did not hide the help window"
+done
+pass "the help window has no taskbar button, shown twice"
