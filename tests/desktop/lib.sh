@@ -124,16 +124,20 @@ start_tockel() {
 # ended, with status 0.
 stop_tockel() {
   type_keys "$CLOCK" Escape
-  wait_for 10 _gone "$TOCKEL_PID" || fail "the clock did not end after Escape"
-  local status=0
+  await_exit "after Escape"
+}
+
+# await_exit WHAT: waits until the clock has ended, with status 0.
+await_exit() {
+  wait_for 10 _gone "$TOCKEL_PID" || fail "the clock did not end $1"
+  local status=0 i
   wait "$TOCKEL_PID" || status=$?
   # Reaped: its number may now belong to someone else, so forget it.
-  local i
   for i in "${!_started[@]}"; do
     [ "${_started[i]}" = "$TOCKEL_PID" ] && unset '_started[i]'
   done
   _started=("${_started[@]}")
-  [ "$status" -eq 0 ] || fail "the clock ended with status $status"
+  [ "$status" -eq 0 ] || fail "the clock ended $1 with status $status"
 }
 
 _gone() { ! kill -0 "$1" 2>/dev/null; }

@@ -43,6 +43,11 @@ type_keys "$CLOCK" o
 wait_for 5 bash -c "! xprop -id $CLOCK _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE" ||
   fail "o after a start on top: $(prop "$CLOCK" _NET_WM_STATE)"
 [ "$(clock_window)" = "$CLOCK" ] || fail "the window was re-created"
-stop_tockel
-grep -qix ontop=0 "$SETTINGS" || fail "ontop not saved as 0: $(cat "$SETTINGS")"
 pass "o takes a clock that started on top off the top"
+
+# The window manager's close (icewm: Alt+F4) closes the clock the same way.
+type_keys "$CLOCK" alt+F4
+await_exit "on the window manager's close"
+[ ! -e "$FONT" ] || fail "the font file is still there after the window manager's close"
+grep -qix ontop=0 "$SETTINGS" || fail "ontop not saved as 0: $(cat "$SETTINGS")"
+pass "the window manager's close saves and ends the clock"
