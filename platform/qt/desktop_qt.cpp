@@ -119,11 +119,11 @@ class QtWindow final : public QWidget, public Window {
   // Stay-on-top reaches the window manager only as a change of a mapped
   // window, for three measured reasons: QWidget::setWindowFlags destroys and
   // re-creates the native window (flicker, lost focus, class and states);
-  // Qt re-creates it anyway on the next show when QWindow::setFlags changed
-  // the hint while it was unmapped; and icewm never drops an
-  // _NET_WM_STATE_ABOVE that a window already had when it was mapped.
-  // So an unmapped window keeps the hint in the widget's flags only, and the
-  // QWindow gets it once the window is mapped.
+  // QWindow::setFlags changing the hint makes Qt re-create the native window
+  // on its next show, which for an unmapped window is the coming one; and
+  // icewm never drops an _NET_WM_STATE_ABOVE that a window already had when
+  // it was mapped. So an unmapped window keeps the hint in the widget's flags
+  // only, and the QWindow gets it once the window is mapped.
   void SetStayOnTop(bool on) override {
     Qt::WindowFlags f = windowFlags();
     if (f.testFlag(Qt::WindowStaysOnTopHint) == on) return;
