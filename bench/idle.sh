@@ -10,23 +10,23 @@ here=$(cd "$(dirname "$0")" && pwd)
 seconds=${2:-60}
 source "$here/../tests/desktop/lib.sh" "$1"
 
-ticks=$(getconf CLK_TCK)
-
-# cpu_ticks PID: user + system time of the process so far, in clock ticks.
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-switches() { awk '/^(voluntary|nonvoluntary)_ctxt_switches/ {n += $2} END {print n}' "/proc/$1/status"; }
+# cpu_ns PID: CPU time of all the process's threads so far, in nanoseconds
+# (the scheduler's own count: clock ticks are too coarse for an idle clock).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{n += $1} END {printf "%d\n", n}'; }
+# switches PID: context switches of all its threads so far.
+switches() { cat /proc/"$1"/task/*/status | awk '/^(voluntary|nonvoluntary)_ctxt_switches/ {n += $2} END {print n}'; }
 status_kb() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/status"; }
 
 # measure NAME PID: idles for $seconds and prints one line of figures.
 measure() {
   local name=$1 pid=$2 c0 s0 c1 s1
   sleep 2  # let start-up work settle
-  c0=$(cpu_ticks "$pid") s0=$(switches "$pid")
+  c0=$(cpu_ns "$pid") s0=$(switches "$pid")
   sleep "$seconds"
-  c1=$(cpu_ticks "$pid") s1=$(switches "$pid")
-  awk -v n="$name" -v c=$((c1 - c0)) -v s=$((s1 - s0)) -v t="$ticks" -v d="$seconds" \
+  c1=$(cpu_ns "$pid") s1=$(switches "$pid")
+  awk -v n="$name" -v c=$((c1 - c0)) -v s=$((s1 - s0)) -v d="$seconds" \
       -v anon="$(status_kb "$pid" RssAnon)" -v rss="$(status_kb "$pid" VmRSS)" -v first="${first_ms:--}" \
-    'BEGIN { printf "%-34s %8.1f %10.1f %9.1f %9.1f %8s\n", n, c * 1000 / t * 60 / d, s * 60 / d, anon / 1024, rss / 1024, first }'
+    'BEGIN { printf "%-34s %10.1f %10.1f %10.1f %9.1f %8s\n", n, c / 1e6 * 60 / d, s * 60 / d, anon / 1024, rss / 1024, first }'
 }
 
 # start_timed: starts the clock and sets first_ms to the time until its
@@ -48,7 +48,7 @@ settings_for_size() {
 }
 
 start_x
-printf '%-34s %8s %10s %9s %9s %8s\n' "" "CPU ms/min" "switch/min" "RssAnon MB" "VmRSS MB" "first ms"
+printf '%-34s %10s %10s %10s %9s %8s\n' "" "CPU ms/min" "switch/min" "RssAnon MB" "VmRSS MB" "first ms"
 for size in 239 1000; do
   settings_for_size "$size"
   start_timed

@@ -64,7 +64,8 @@ class Window {
   // Raises the window and makes the program the foreground application.
   virtual void BringToFront() = 0;
   // Shows frame's top-left Width x Height pixels; key-coloured pixels become
-  // see-through and click-through.
+  // see-through and click-through. The window keeps showing the frame, so it
+  // must stay alive, and keep its size, until the next Present.
   virtual void Present(const Picture& frame) = 0;
   virtual void ReleaseCapture() = 0;
   // The desktop's interactive move, as if the title bar had been grabbed; only

@@ -27,8 +27,9 @@ QtApplication::QtApplication(int& argc, char** argv) : impl_(std::make_unique<Im
 QtApplication::~QtApplication() = default;
 
 void QtApplication::SetTitle(const std::string& title) {
+  // Only the application name: a display name would be appended to every
+  // window's caption.
   QApplication::setApplicationName(QString::fromStdString(title));
-  QApplication::setApplicationDisplayName(QString::fromStdString(title));
 }
 
 Desktop& QtApplication::desktop() { return impl_->desktop; }

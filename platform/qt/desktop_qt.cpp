@@ -44,6 +44,16 @@ QString FromStd(const std::string& s) { return QString::fromStdString(s); }
 // instead of adding rectangles, which keeps the region (and the X shape
 // request) small for the mostly round clock. The result is in the y-x banded
 // order QRegion::setRects expects.
+// A 64-bit checksum of an RGB32 image's pixels (FNV-1a over whole words).
+std::uint64_t Checksum(const QImage& img) {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  for (int y = 0; y < img.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    for (int x = 0; x < img.width(); ++x) h = (h ^ (line[x] & RGB_MASK)) * 0x100000001b3ULL;
+  }
+  return h;
+}
+
 std::vector<QRect> VisibleRuns(const QImage& img, QRgb key) {
   std::vector<QRect> rects;
   std::vector<std::pair<int, int>> row, above;
@@ -154,25 +164,32 @@ class QtWindow final : public QWidget, public Window {
   void Present(const Picture& frame) override {
     const int w = std::min(frame.Width(), asked_.width());
     const int h = std::min(frame.Height(), asked_.height());
-    QImage img;
     if (w <= 0 || h <= 0) {
-      img = QImage();
-    } else if (dynamic_cast<const QtCanvas*>(&frame) || dynamic_cast<const QtPicture*>(&frame)) {
+      frame_ = QImage();
+      update();
+      return;
+    }
+    if (dynamic_cast<const QtCanvas*>(&frame) || dynamic_cast<const QtPicture*>(&frame)) {
+      // A view of the frame's top-left w x h pixels, not a copy: the frame
+      // outlives this until the next Present (see Window::Present), and a
+      // shared copy would make the canvas copy itself when it next draws.
       const QImage& src = ImageOf(frame);
-      // Sharing is free when the frame has the window's size: the canvas
-      // detaches when it next draws. A larger canvas is cut down instead of
-      // keeping all of it alive.
-      img = src.size() == QSize(w, h) ? src : src.copy(0, 0, w, h);
+      frame_ = QImage(src.constBits(), w, h, src.bytesPerLine(), QImage::Format_RGB32);
     } else {
-      img = QImage(w, h, QImage::Format_RGB32);
+      frame_ = QImage(w, h, QImage::Format_RGB32);
       for (int y = 0; y < h; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(frame_.scanLine(y));
         for (int x = 0; x < w; ++x) line[x] = ToQRgb(frame.Pixel(x, y));
       }
     }
-    if (img.format() != QImage::Format_RGB32 && !img.isNull()) img = img.convertToFormat(QImage::Format_RGB32);
-    UpdateShape(img);
-    frame_ = std::move(img);
+    // Most ticks draw the same picture as the last (the flags move once a
+    // minute): then there is nothing to repaint and nothing to send to X.
+    const std::uint64_t sum = Checksum(frame_);
+    if (presented_ && sum == presented_sum_ && frame_.size() == presented_size_) return;
+    presented_ = true;
+    presented_sum_ = sum;
+    presented_size_ = frame_.size();
+    UpdateShape(frame_);
     update();
   }
 
@@ -375,6 +392,9 @@ class QtWindow final : public QWidget, public Window {
   const std::string class_name_;
   WId native_id_ = 0;
   QImage frame_;
+  bool presented_ = false;
+  std::uint64_t presented_sum_ = 0;
+  QSize presented_size_;
   std::vector<QRect> shape_;
   bool shape_known_ = false;
   enum class MoveState { None, Pending, Manual };
