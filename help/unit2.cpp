@@ -1,5 +1,6 @@
 #include "help/unit2.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -81,9 +82,9 @@ TForm2::TForm2(ClockServices& services, TtockelFORM& tockelFORM)
       site_url_(services.site_url),
       frame_(services.desktop.graphics().NewBitmap(kWidth, kHeight)) {
   // Unlike a timer that ticks from creation to the end and finds the wave off
-  // nearly every time, this one runs only while the logo waves: a help window
-  // that stands still, or stays hidden, costs no wake-ups at all. "W" switches
-  // it together with the wave.
+  // nearly every time, this one runs only while the logo waves where it can
+  // be seen: a help window that stands still, or is hidden, costs no wake-ups
+  // at all. "W", showing and hiding switch it (UpdateWaveTimer).
   JvTimer1 = services.desktop.NewTimer(kWaveIntervalMs, [this] { JvTimer1Timer(); });
   JvTimer1->SetEnabled(false);
   PopupMenu1 = services.desktop.NewPopupMenu({
@@ -121,19 +122,44 @@ void TForm2::FormCreate() {
 void TForm2::Compose() {
   frame_->Draw(0, 0, *Image1);
   frame_->Draw(kLabel1Bounds.Left, kLabel1Bounds.Top, Label1.Canvas());
-  // Image2 is transparent: it leaves out every pixel of its bottom-left
-  // pixel's colour, the logo's background, so only the letters cover the
-  // backdrop and the text.
-  frame_->DrawTransparent(kImage2Bounds.Left, kImage2Bounds.Top, *Image2, Image2->Pixel(0, Image2->Height() - 1));
+  DrawLogo();
   window().Present(*frame_);
 }
+
+// Image2 is transparent: it leaves out every pixel of its bottom-left pixel's
+// colour, the logo's background, so only the letters cover the backdrop and
+// the text.
+void TForm2::DrawLogo() {
+  frame_->DrawTransparent(kImage2Bounds.Left, kImage2Bounds.Top, *Image2, Image2->Pixel(0, Image2->Height() - 1));
+}
+
+// A wave step changes only the logo: the backdrop and the label are put back
+// under its bounds alone before the logo goes on top again.
+void TForm2::RecomposeLogoArea() {
+  const TRect& r = kImage2Bounds;
+  frame_->CopyRect(r, *Image1, r);
+  const TRect l{std::max(r.Left, kLabel1Bounds.Left), std::max(r.Top, kLabel1Bounds.Top),
+                std::min(r.Right, kLabel1Bounds.Right), std::min(r.Bottom, kLabel1Bounds.Bottom)};
+  if (l.Left < l.Right && l.Top < l.Bottom)
+    frame_->CopyRect(l, Label1.Canvas(),
+                     TRect{l.Left - kLabel1Bounds.Left, l.Top - kLabel1Bounds.Top, l.Right - kLabel1Bounds.Left,
+                           l.Bottom - kLabel1Bounds.Top});
+  DrawLogo();
+  window().Present(*frame_, r);
+}
+
+void TForm2::UpdateWaveTimer() { JvTimer1->SetEnabled(WaveOn && Visible()); }
 
 void TForm2::Show() {
   Compose();
   Form::Show();
+  UpdateWaveTimer();
 }
 
-void TForm2::Hide() { Form::Hide(); }
+void TForm2::Hide() {
+  Form::Hide();
+  UpdateWaveTimer();
+}
 
 bool TForm2::Visible() const { return Form::Visible(); }
 
@@ -155,7 +181,7 @@ void TForm2::FormKeyPress(char& key) {
   clock.ApplyOnTop();
   if (key == 'W') {
     WaveOn = !WaveOn;
-    JvTimer1->SetEnabled(WaveOn);
+    UpdateWaveTimer();
   }
   key = 0;
   clock.dotockel();
@@ -195,7 +221,7 @@ void TForm2::JvTimer1Timer() {
     ++n;
     if (n > last) n = 0;
   }
-  Compose();
+  RecomposeLogoArea();
 }
 
 }  // namespace tockel

@@ -152,6 +152,10 @@ class TForm2 : public platform::Form, public HelpWindowLink {
  private:
   // Stacks the components into frame_ in their painting order and presents it.
   void Compose();
+  void DrawLogo();
+  void RecomposeLogoArea();
+  // The wave timer runs while the wave is on and the window is shown.
+  void UpdateWaveTimer();
 
   TtockelFORM& tockelFORM_;
   std::string site_url_;

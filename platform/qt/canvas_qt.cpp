@@ -88,6 +88,15 @@ void QtCanvas::CopyRect(const TRect& dest, const Picture& src, const TRect& src_
   const TRect k = Clip(dest, Width(), Height());
   if (k.Right == 0) return;
   const QImage& s = ImageOf(src);
+  if (dw == sw && dh == sh && src_rect.Left >= 0 && src_rect.Top >= 0 && src_rect.Right <= s.width() &&
+      src_rect.Bottom <= s.height()) {
+    // One to one: row copies.
+    const int n = k.Right - k.Left;
+    for (int y = k.Top; y < k.Bottom; ++y)
+      std::memcpy(Row(image_, y) + k.Left, Row(s, src_rect.Top + y - dest.Top) + src_rect.Left + (k.Left - dest.Left),
+                  static_cast<std::size_t>(n) * sizeof(QRgb));
+    return;
+  }
   const auto* picture = dynamic_cast<const QtPicture*>(&src);
   // Pictures of few colours go run by run: the destination columns that
   // sample source columns [a, b) are those d with SourceIndex(d) in [a, b),
@@ -145,13 +154,17 @@ void QtCanvas::Blit(int x, int y, const Picture& src, bool keyed, TColor key) {
   const TRect k = Clip(TRect{x, y, x + s.width(), y + s.height()}, Width(), Height());
   if (k.Right == 0) return;
   const QRgb kv = ToQRgb(key) & 0xFFFFFFU;
+  const int n = k.Right - k.Left;
   for (int yy = k.Top; yy < k.Bottom; ++yy) {
     const QRgb* in = Row(s, yy - y) + (k.Left - x);
     QRgb* out = Row(image_, yy) + k.Left;
-    for (int i = 0; i < k.Right - k.Left; ++i) {
-      const QRgb p = in[i] & 0xFFFFFFU;
-      if (!keyed || p != kv) out[i] = p | 0xFF000000U;
+    // Both images are RGB32, whose pixels always carry an opaque alpha byte.
+    if (!keyed) {
+      std::memcpy(out, in, static_cast<std::size_t>(n) * sizeof(QRgb));
+      continue;
     }
+    for (int i = 0; i < n; ++i)
+      if ((in[i] & 0xFFFFFFU) != kv) out[i] = in[i];
   }
 }
 

@@ -47,9 +47,10 @@ QString FromStd(const std::string& s) { return QString::fromStdString(s); }
 // A 64-bit checksum of an RGB32 image's pixels (FNV-1a over whole words).
 std::uint64_t Checksum(const QImage& img) {
   std::uint64_t h = 0xcbf29ce484222325ULL;
-  for (int y = 0; y < img.height(); ++y) {
+  const int w = img.width(), rows = img.height();
+  for (int y = 0; y < rows; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-    for (int x = 0; x < img.width(); ++x) h = (h ^ (line[x] & RGB_MASK)) * 0x100000001b3ULL;
+    for (int x = 0; x < w; ++x) h = (h ^ (line[x] & RGB_MASK)) * 0x100000001b3ULL;
   }
   return h;
 }
@@ -162,26 +163,7 @@ class QtWindow final : public QWidget, public Window {
   }
 
   void Present(const Picture& frame) override {
-    const int w = std::min(frame.Width(), asked_.width());
-    const int h = std::min(frame.Height(), asked_.height());
-    if (w <= 0 || h <= 0) {
-      frame_ = QImage();
-      update();
-      return;
-    }
-    if (dynamic_cast<const QtCanvas*>(&frame) || dynamic_cast<const QtPicture*>(&frame)) {
-      // A view of the frame's top-left w x h pixels, not a copy: the frame
-      // outlives this until the next Present (see Window::Present), and a
-      // shared copy would make the canvas copy itself when it next draws.
-      const QImage& src = ImageOf(frame);
-      frame_ = QImage(src.constBits(), w, h, src.bytesPerLine(), QImage::Format_RGB32);
-    } else {
-      frame_ = QImage(w, h, QImage::Format_RGB32);
-      for (int y = 0; y < h; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(frame_.scanLine(y));
-        for (int x = 0; x < w; ++x) line[x] = ToQRgb(frame.Pixel(x, y));
-      }
-    }
+    if (!View(frame)) return;
     // Most ticks draw the same picture as the last (the flags move once a
     // minute): then there is nothing to repaint and nothing to send to X.
     const std::uint64_t sum = Checksum(frame_);
@@ -191,6 +173,13 @@ class QtWindow final : public QWidget, public Window {
     presented_size_ = frame_.size();
     UpdateShape(frame_);
     update();
+  }
+
+  void Present(const Picture& frame, const TRect& changed) override {
+    if (!View(frame)) return;
+    presented_ = false;  // the checksum no longer describes what is shown
+    UpdateShape(frame_);
+    update(QRect(changed.Left, changed.Top, changed.Right - changed.Left, changed.Bottom - changed.Top));
   }
 
   void ReleaseCapture() override {
@@ -325,6 +314,33 @@ class QtWindow final : public QWidget, public Window {
   WId NativeId() {
     winId();  // creates the native window the first time
     return windowHandle()->winId();
+  }
+
+  // Points frame_ at the picture's top-left part that the window shows;
+  // false (and nothing to show) when that part is empty.
+  bool View(const Picture& frame) {
+    const int w = std::min(frame.Width(), asked_.width());
+    const int h = std::min(frame.Height(), asked_.height());
+    if (w <= 0 || h <= 0) {
+      frame_ = QImage();
+      presented_ = false;
+      update();
+      return false;
+    }
+    if (dynamic_cast<const QtCanvas*>(&frame) || dynamic_cast<const QtPicture*>(&frame)) {
+      // A view of the frame's pixels, not a copy: the frame outlives this
+      // until the next Present (see Window::Present), and a shared copy would
+      // make the canvas copy itself when it next draws.
+      const QImage& src = ImageOf(frame);
+      frame_ = QImage(src.constBits(), w, h, src.bytesPerLine(), QImage::Format_RGB32);
+    } else {
+      frame_ = QImage(w, h, QImage::Format_RGB32);
+      for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(frame_.scanLine(y));
+        for (int x = 0; x < w; ++x) line[x] = ToQRgb(frame.Pixel(x, y));
+      }
+    }
+    return true;
   }
 
   void UpdateShape(const QImage& img) {

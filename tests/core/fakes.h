@@ -133,6 +133,7 @@ struct FakeWindow : Window {
     ++presents;
     presented = &frame;
   }
+  void Present(const Picture& frame, const TRect&) override { Present(frame); }
   void ReleaseCapture() override { ++captures_released; }
   void StartMove() override { ++moves_started; }
   int Left() const override { return left; }

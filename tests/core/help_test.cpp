@@ -213,6 +213,7 @@ TEST_F(HelpWindowTest, PictureStacksBackdropLabelAndLogoLettersOnly) {
 }
 
 TEST_F(HelpWindowTest, FirstWaveStepShiftsEveryRowByItsTableEntry) {
+  clock->Help1Click();
   EXPECT_FALSE(wave_timer().enabled);
   EXPECT_EQ(wave_timer().interval, 33);
   EXPECT_EQ(Type('W'), 0);
@@ -248,6 +249,7 @@ TEST_F(HelpWindowTest, PhaseWrapsAfterAFullPeriodAndNegativeOffsetsCutTheLeft) {
 }
 
 TEST_F(HelpWindowTest, WaveOffFreezesTheLogoAndOnResumesWhereItStopped) {
+  clock->Help1Click();
   Type('W');
   help->JvTimer1Timer();
   help->JvTimer1Timer();
@@ -261,14 +263,19 @@ TEST_F(HelpWindowTest, WaveOffFreezesTheLogoAndOnResumesWhereItStopped) {
   EXPECT_EQ(LogoPixels(), frozen);
   EXPECT_EQ(help_window().presents, presents);
 
-  // Hiding and showing keep it all, the timer's state included.
-  clock->Help1Click();
+  // Hiding and showing keep it all.
   Type('h');
   clock->Help1Click();
   EXPECT_EQ(LogoPixels(), frozen);
   EXPECT_FALSE(wave_timer().enabled);
 
   Type('W');
+  EXPECT_TRUE(wave_timer().enabled);
+  // A hidden window's wave costs no wake-ups; shown again, it goes on.
+  Type('h');
+  EXPECT_TRUE(help->WaveOn);
+  EXPECT_FALSE(wave_timer().enabled);
+  clock->Help1Click();
   EXPECT_TRUE(wave_timer().enabled);
   help->JvTimer1Timer();
   EXPECT_EQ(help->WavePhase, 3);
