@@ -60,7 +60,7 @@ for size in 239 1000; do
     help=$(search_windows --class '^TForm2$' | head -n 1)
     type_keys "$help" W
     measure "tockel + help window, wave on" "$TOCKEL_PID"
-    type_keys "$help" W
+    type_keys "$help" W Escape
   fi
   stop_tockel
 done
