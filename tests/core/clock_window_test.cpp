@@ -165,10 +165,10 @@ TEST_F(ClockWindowTest, SwitchesFlipAndStayOnTopFollowsEveryKey) {
 TEST_F(ClockWindowTest, OtherCharactersOnlyClampAndRedraw) {
   form->SetAlphaBlendValue(15);
   for (char k : std::string("THZXCO0q ;\r")) {
-    const int presents = window().presents, color = form->render.TimeColor, w = form->Width();
+    const int frames = clock.reads, color = form->render.TimeColor, w = form->Width();
     const bool show = form->render.ShowTime, top = form->OnTop;
     form->FormKeyPress(k);
-    EXPECT_EQ(window().presents, presents + 1) << k;
+    EXPECT_EQ(clock.reads, frames + 1) << k;
     EXPECT_EQ(form->render.TimeColor, color) << k;
     EXPECT_EQ(form->Width(), w) << k;
     EXPECT_EQ(form->render.ShowTime, show) << k;
@@ -189,7 +189,7 @@ TEST_F(ClockWindowTest, EscapeHidesTheHelpWindowFirstThenCloses) {
 
   form->SetAlphaBlendValue(20);
   Type("z");  // 15
-  const int presents = window().presents;
+  const int frames = clock.reads;
   Type("\x1b");
   EXPECT_EQ(desktop.quits, 1);
   // The close saved the opacity as it was before this character's clamp; the
@@ -198,7 +198,7 @@ TEST_F(ClockWindowTest, EscapeHidesTheHelpWindowFirstThenCloses) {
   ASSERT_NE(saved, nullptr);
   EXPECT_EQ(saved->number, 15);
   EXPECT_EQ(form->AlphaBlendValue(), 20);
-  EXPECT_EQ(window().presents, presents + 1);
+  EXPECT_EQ(clock.reads, frames + 1);
 }
 
 TEST_F(ClockWindowTest, AFailedSaveKeepsTheClockRunningAndSaysWhy) {
@@ -255,14 +255,14 @@ TEST_F(ClockWindowTest, DoubleClickShowsHelp) {
 
 TEST_F(ClockWindowTest, TrayLeftClickRaisesAndRedrawsOtherButtonsNothing) {
   FakeTray& tray = *desktop.tray;
-  const int presents = window().presents, raised = window().raised;
+  const int frames = clock.reads, raised = window().raised;
   tray.on_click(MouseButton::Right);
   EXPECT_EQ(window().raised, raised);
-  EXPECT_EQ(window().presents, presents);
+  EXPECT_EQ(clock.reads, frames);
   clock.Set(7, 5, 0);
   tray.on_click(MouseButton::Left);
   EXPECT_EQ(window().raised, raised + 1);
-  EXPECT_EQ(window().presents, presents + 1);
+  EXPECT_EQ(clock.reads, frames + 1);
   EXPECT_EQ(tray.hint, "07:05");
 }
 
@@ -276,6 +276,46 @@ TEST_F(ClockWindowTest, TimerRedrawsEveryTwoAndAHalfSeconds) {
   clock.Set(19, 5, 59);
   desktop.timers[0]->fire();
   EXPECT_EQ(desktop.tray->hint, "19.05");
+}
+
+TEST_F(ClockWindowTest, SendsTheScreenOnlyWhatChanged) {
+  FakeTimer& tick = *desktop.timers.at(0);
+  clock.Set(22, 10, 30);
+  tick.fire();
+  const int full = window().presents, partial = window().partial_presents;
+  tick.fire();  // the same second: the same picture
+  EXPECT_EQ(window().presents, full);
+  EXPECT_EQ(window().partial_presents, partial);
+
+  // A minute later only the flags have moved: the part sent covers where
+  // they were and where they are now.
+  const auto hour = form->render.flags.HourPolygon, minute = form->render.flags.MinutePolygon;
+  clock.Set(22, 11, 30);
+  form->render.ShowTime = false;
+  tick.fire();
+  EXPECT_EQ(window().presents, full);
+  ASSERT_EQ(window().partial_presents, partial + 1);
+  const TRect r = window().last_changed;
+  const std::array<TPoint, 4>* polygons[] = {&hour, &minute, &form->render.flags.HourPolygon,
+                                              &form->render.flags.MinutePolygon};
+  for (const auto* p : polygons)
+    for (const TPoint& q : *p) {
+      EXPECT_TRUE(q.X >= r.Left && q.X < r.Right && q.Y >= r.Top && q.Y < r.Bottom) << q.X << "," << q.Y;
+    }
+  EXPECT_GE(r.Left, 0);
+  EXPECT_LE(r.Right, form->Width());
+
+  // The time text shown, in another colour, or another size: the whole frame.
+  for (const char* keys : {"t", "c", "]"}) {
+    const int before = window().presents;
+    Type(keys);
+    EXPECT_GT(window().presents, before) << keys;
+  }
+  // With the text shown, a new minute changes it: the whole frame again.
+  const int before = window().presents;
+  clock.Set(22, 12, 30);
+  tick.fire();
+  EXPECT_EQ(window().presents, before + 1);
 }
 
 TEST_F(ClockWindowTest, RunsWithoutATray) {

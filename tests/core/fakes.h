@@ -133,7 +133,11 @@ struct FakeWindow : Window {
     ++presents;
     presented = &frame;
   }
-  void Present(const Picture& frame, const TRect&) override { Present(frame); }
+  void Present(const Picture& frame, const TRect& changed) override {
+    ++partial_presents;
+    last_changed = changed;
+    presented = &frame;
+  }
   void ReleaseCapture() override { ++captures_released; }
   void StartMove() override { ++moves_started; }
   int Left() const override { return left; }
@@ -144,7 +148,8 @@ struct FakeWindow : Window {
   std::uint8_t alpha;
   bool on_top;
   bool visible = false;
-  int on_top_changes = 0, raised = 0, presents = 0, captures_released = 0, moves_started = 0;
+  int on_top_changes = 0, raised = 0, presents = 0, partial_presents = 0, captures_released = 0, moves_started = 0;
+  TRect last_changed;
   const Picture* presented = nullptr;
 };
 
@@ -224,11 +229,16 @@ class FakeDesktop : public Desktop {
 class FixedClock : public Clock {
  public:
   explicit FixedClock(TDateTime t) : now(t) {}
-  TDateTime Now() override { return now; }
+  // Every frame reads the clock once, so reads count frames drawn.
+  TDateTime Now() override {
+    ++reads;
+    return now;
+  }
   std::string TimeSeparator() override { return separator; }
   void Set(int h, int m, int s) { now = EncodeDateTime(2026, 12, 13, h, m, s, 0); }
   TDateTime now;
   std::string separator = ":";
+  int reads = 0;
 };
 
 class FakeFontTable : public FontTable {

@@ -220,10 +220,22 @@ TEST_F(HelpWindowTest, FirstWaveStepShiftsEveryRowByItsTableEntry) {
   EXPECT_TRUE(help->WaveOn);
   EXPECT_TRUE(wave_timer().enabled);
 
-  const int presents = help_window().presents;
+  const int presents = help_window().partial_presents;
   wave_timer().fire();
   EXPECT_EQ(help->WavePhase, 1);
-  EXPECT_EQ(help_window().presents, presents + 1);
+  // Only the logo's area goes to the screen again.
+  EXPECT_EQ(help_window().partial_presents, presents + 1);
+  EXPECT_EQ(help_window().last_changed, TForm2::kImage2Bounds);
+  // Redrawing the logo's area alone gives the picture a whole redraw gives.
+  auto pixels = [&] {
+    std::vector<TColor> v;
+    for (int y = 0; y < TForm2::kHeight; ++y)
+      for (int x = 0; x < TForm2::kWidth; ++x) v.push_back(help->Frame().Pixel(x, y));
+    return v;
+  };
+  const std::vector<TColor> stepped = pixels();
+  clock->Help1Click();  // showing composes the whole picture
+  EXPECT_EQ(pixels(), stepped);
   // Row y uses entry (1 + y) mod 105; row 2's last source column falls off
   // the right edge, row 104 wraps to entry 0 (4.5 rounded to even).
   const struct {
@@ -257,11 +269,12 @@ TEST_F(HelpWindowTest, WaveOffFreezesTheLogoAndOnResumesWhereItStopped) {
   EXPECT_FALSE(help->WaveOn);
   EXPECT_FALSE(wave_timer().enabled);
   const std::vector<TColor> frozen = LogoPixels();
-  const int presents = help_window().presents;
+  const int presents = help_window().presents, partial = help_window().partial_presents;
   help->JvTimer1Timer();  // a tick that was already on its way
   EXPECT_EQ(help->WavePhase, 2);
   EXPECT_EQ(LogoPixels(), frozen);
   EXPECT_EQ(help_window().presents, presents);
+  EXPECT_EQ(help_window().partial_presents, partial);
 
   // Hiding and showing keep it all.
   Type('h');
@@ -321,7 +334,7 @@ TEST_F(HelpWindowTest, KeysActOnTheClockInTableOrder) {
     clock->render.ShowTime = k.show_time;
     clock->OnTop = k.on_top;
     clock->ApplyOnTop();
-    const int presents = clock_window().presents;
+    const int frames = clock_time.reads;
     EXPECT_EQ(Type(k.key), 0);
     EXPECT_EQ(clock->AlphaBlendValue(), k.expect_opacity);
     EXPECT_EQ(clock_window().alpha, k.expect_opacity);
@@ -331,7 +344,7 @@ TEST_F(HelpWindowTest, KeysActOnTheClockInTableOrder) {
     EXPECT_EQ(clock->render.ShowTime, k.expect_show_time);
     EXPECT_EQ(clock->OnTop, k.expect_on_top);
     EXPECT_EQ(clock_window().on_top, k.expect_on_top);
-    EXPECT_GE(clock_window().presents, presents + 1);
+    EXPECT_GE(clock_time.reads, frames + 1);
   }
 }
 
@@ -340,7 +353,7 @@ TEST_F(HelpWindowTest, EscapeAndHOnlyHideOtherCharactersChangeNothing) {
     SCOPED_TRACE(std::string("key ") + k);
     clock->Help1Click();
     const bool wave = help->WaveOn;
-    const int presents = clock_window().presents;
+    const int frames = clock_time.reads;
     EXPECT_EQ(Type(k), 0);
     EXPECT_EQ(help->Visible(), k != '\x1b' && k != 'h');
     EXPECT_EQ(help->WaveOn, k == 'W' ? !wave : wave);
@@ -351,7 +364,7 @@ TEST_F(HelpWindowTest, EscapeAndHOnlyHideOtherCharactersChangeNothing) {
     EXPECT_EQ(clock->render.TimeColor, 1);
     EXPECT_FALSE(clock->render.ShowTime);
     EXPECT_FALSE(clock->OnTop);
-    EXPECT_EQ(clock_window().presents, presents + 1);
+    EXPECT_EQ(clock_time.reads, frames + 1);
   }
 }
 

@@ -41,7 +41,7 @@ struct ClockRun {
     clock.Set(3, 15, 0);
     form = std::make_unique<TtockelFORM>(services);
     platform::RunHandler(desktop, [&] { form->FormCreate(); });
-    frames_in_create = window().presents;
+    frames_in_create = clock.reads;
     form->ShowAtStart();
   }
   void Close() {
