@@ -70,7 +70,7 @@ if command -v oclock >/dev/null; then
   oclock -geometry 239x239+10+10 &
   pid=$!
   _started+=("$pid")
-  until search_windows --onlyvisible --pid "$pid" >/dev/null; do sleep 0.005; done
+  until search_windows --onlyvisible --classname "^oclock$" >/dev/null; do sleep 0.005; done
   first_ms=$(($(_now_ms) - t0))
   measure "oclock 239x239 (reference)" "$pid"
 fi

@@ -201,9 +201,9 @@ void QtCanvas::RoundRect(const TRect& r, int corner_w, int corner_h, TColor pen,
                           corner_h / 2.0, Qt::AbsoluteSize);
 }
 
-QFont PixelExactFont(const FontSpec& spec) {
-  QFont f(QString::fromStdString(spec.family));
-  f.setPixelSize(std::max(spec.pixel_size, 1));
+QFont PixelExactFont(const FontSpec& font) {
+  QFont f(QString::fromStdString(font.family));
+  f.setPixelSize(std::max(font.pixel_size, 1));
   f.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::NoFontMerging));
   f.setHintingPreference(QFont::PreferNoHinting);
   return f;

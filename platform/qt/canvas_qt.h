@@ -65,7 +65,7 @@ const QImage& ImageOf(const Picture& p);
 // The pixel font as QPainter must be told to draw it: whole pixels, no
 // smoothing, no hinting (FreeType's auto-hinter deforms pixel glyphs), and no
 // fallback fonts (a missing glyph would pull in a font with another line pitch).
-QFont PixelExactFont(const FontSpec& spec);
+QFont PixelExactFont(const FontSpec& font);
 
 class QtGraphics final : public Graphics {
  public:
