@@ -10,7 +10,7 @@ case "$what" in
   run) ;;
   test|bench)
     packages+=(googletest xvfb xauth xdotool x11-utils icewm xcompmgr imagemagick
-               python3 python3-pil python3-fonttools g++-aarch64-linux-gnu qemu-user)
+               python3 python3-fonttools g++-aarch64-linux-gnu qemu-user)
     [ "$what" = bench ] && packages+=(libbenchmark-dev x11-apps procps)
     ;;
   *) echo "usage: $0 [run|test|bench]" >&2; exit 2 ;;
