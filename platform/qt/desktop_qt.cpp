@@ -18,6 +18,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "platform/qt/canvas_qt.h"
@@ -55,30 +56,36 @@ std::uint64_t Checksum(const QImage& img) {
   return h;
 }
 
-std::vector<QRect> VisibleRuns(const QImage& img, QRgb key) {
-  std::vector<QRect> rects;
-  std::vector<std::pair<int, int>> row, above;
-  std::size_t band_start = 0;
+// The columns of row y that are not the key colour, as [begin, end) runs.
+using Runs = std::vector<std::pair<int, int>>;
+void RowRuns(const QImage& img, int y, QRgb key, Runs& row) {
   key &= RGB_MASK;
   const auto is_key = [key](QRgb c) { return (c & RGB_MASK) == key; };
   const auto not_key = [key](QRgb c) { return (c & RGB_MASK) != key; };
-  for (int y = 0; y < img.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-    const QRgb* const end = line + img.width();
-    row.clear();
-    for (const QRgb* p = line; p != end;) {
-      const QRgb* start = std::find_if(p, end, not_key);
-      if (start == end) break;
-      p = std::find_if(start, end, is_key);
-      row.emplace_back(static_cast<int>(start - line), static_cast<int>(p - line));
-    }
-    if (!row.empty() && row == above) {
-      for (std::size_t i = band_start; i < rects.size(); ++i) rects[i].setBottom(y);
+  const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+  const QRgb* const end = line + img.width();
+  row.clear();
+  for (const QRgb* p = line; p != end;) {
+    const QRgb* start = std::find_if(p, end, not_key);
+    if (start == end) break;
+    p = std::find_if(start, end, is_key);
+    row.emplace_back(static_cast<int>(start - line), static_cast<int>(p - line));
+  }
+}
+
+// Rectangles covering every row's runs; neighbouring rows with the same runs
+// share their rectangles, which keeps the region small.
+std::vector<QRect> Bands(const std::vector<Runs>& rows) {
+  std::vector<QRect> rects;
+  std::size_t band_start = 0;
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    const Runs& row = rows[y];
+    if (y > 0 && !row.empty() && row == rows[y - 1]) {
+      for (std::size_t i = band_start; i < rects.size(); ++i) rects[i].setBottom(static_cast<int>(y));
     } else {
       band_start = rects.size();
-      for (const auto& [x0, x1] : row) rects.emplace_back(x0, y, x1 - x0, 1);
+      for (const auto& [x0, x1] : row) rects.emplace_back(x0, static_cast<int>(y), x1 - x0, 1);
     }
-    std::swap(row, above);
   }
   return rects;
 }
@@ -178,7 +185,7 @@ class QtWindow final : public QWidget, public Window {
   void Present(const Picture& frame, const TRect& changed) override {
     if (!View(frame)) return;
     presented_ = false;  // the checksum no longer describes what is shown
-    UpdateShape(frame_);
+    UpdateShape(frame_, changed.Top, changed.Bottom);
     update(QRect(changed.Left, changed.Top, changed.Right - changed.Left, changed.Bottom - changed.Top));
   }
 
@@ -343,8 +350,18 @@ class QtWindow final : public QWidget, public Window {
     return true;
   }
 
-  void UpdateShape(const QImage& img) {
-    std::vector<QRect> runs = VisibleRuns(img, key_);
+  // Rows [first, last) of img changed since the last shape; the other rows
+  // keep the runs found before (all rows are scanned when the size changed).
+  void UpdateShape(const QImage& img, int first = 0, int last = std::numeric_limits<int>::max()) {
+    if (rows_.size() != static_cast<std::size_t>(img.height()) || rows_width_ != img.width()) {
+      rows_.assign(static_cast<std::size_t>(img.height()), {});
+      rows_width_ = img.width();
+      first = 0;
+      last = img.height();
+    }
+    for (int y = std::max(first, 0); y < std::min(last, img.height()); ++y)
+      RowRuns(img, y, key_, rows_[static_cast<std::size_t>(y)]);
+    std::vector<QRect> runs = Bands(rows_);
     if (shape_known_ && runs == shape_) return;
     shape_ = std::move(runs);
     shape_known_ = true;
@@ -413,6 +430,8 @@ class QtWindow final : public QWidget, public Window {
   QSize presented_size_;
   std::vector<QRect> shape_;
   bool shape_known_ = false;
+  std::vector<Runs> rows_;  // each row's visible runs, as last scanned
+  int rows_width_ = 0;
   enum class MoveState { None, Pending, Manual };
   MoveState move_ = MoveState::None;
   // Where the pointer and the window were when the move was asked for.

@@ -98,6 +98,15 @@ TEST_F(QtDesktopTest, ShapeIsThePixelsThatAreNotTheKeyColour) {
   frame->FillRect({12, 4, 15, 6}, clYellow);
   window->Present(*frame);
   EXPECT_TRUE(SameArea(widget_->mask(), expected - QRegion(12, 4, 3, 2)));
+
+  // A present of a known changed part rescans only those rows: a change in
+  // them shows, and the rows outside keep their shape.
+  frame->FillRect({0, 7, 5, 9}, clYellow);
+  window->Present(*frame, TRect{0, 7, 20, 9});
+  EXPECT_TRUE(SameArea(widget_->mask(), expected - QRegion(12, 4, 3, 2) - QRegion(0, 7, 5, 2)));
+  frame->FillRect({12, 4, 15, 6}, clBlue);
+  window->Present(*frame, TRect{12, 4, 15, 6});
+  EXPECT_TRUE(SameArea(widget_->mask(), expected - QRegion(0, 7, 5, 2)));
 }
 
 TEST_F(QtDesktopTest, AnAllKeyColouredFrameLeavesNothingOfTheWindow) {
