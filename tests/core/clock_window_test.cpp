@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "clock/unit1.h"
 #include "fakes.h"
+#include "test_files.h"
 
 namespace tockel {
 namespace {
@@ -25,14 +24,10 @@ struct FakeHelp : HelpWindowLink {
   int shows = 0;
 };
 
-std::string g_temp_dir;
-std::string TempDir() { return g_temp_dir; }
-
 class ClockWindowTest : public testing::Test {
  protected:
   ClockWindowTest() {
-    char pattern[] = "/tmp/tockel-clock-test-XXXXXX";
-    g_temp_dir = std::string(mkdtemp(pattern)) + "/";
+    g_runtime_dir = scratch.path() + "/";
     clock.Set(22, 10, 30);
     form = std::make_unique<TtockelFORM>(services);
     form->SetHelpWindow(&help);
@@ -41,7 +36,6 @@ class ClockWindowTest : public testing::Test {
   }
   ~ClockWindowTest() override {
     form.reset();
-    std::filesystem::remove_all(g_temp_dir);
   }
 
   FakeWindow& window() { return *desktop.windows.at(0); }
@@ -49,11 +43,12 @@ class ClockWindowTest : public testing::Test {
     for (char k : keys) form->FormKeyPress(k);
   }
 
+  testing_files::ScratchDir scratch;  // the runtime directory, removed last
   FakeDesktop desktop;
   FixedClock clock{0};
   FakeFontTable fonts;
   MemoryStore store;
-  ClockServices services{desktop, clock, fonts, store, &TempDir, "https://quolmi.example.org/tockel"};
+  ClockServices services{desktop, clock, fonts, store, &RuntimeDir, "https://quolmi.example.org/tockel"};
   FakeHelp help;
   std::unique_ptr<TtockelFORM> form;
 };
@@ -321,7 +316,7 @@ TEST_F(ClockWindowTest, SendsTheScreenOnlyWhatChanged) {
 TEST_F(ClockWindowTest, RunsWithoutATray) {
   FakeDesktop bare;
   bare.has_tray = false;
-  ClockServices s{bare, clock, fonts, store, &TempDir, "https://quolmi.example.org/"};
+  ClockServices s{bare, clock, fonts, store, &RuntimeDir, "https://quolmi.example.org/"};
   TtockelFORM f(s);
   f.FormCreate();
   f.ShowAtStart();

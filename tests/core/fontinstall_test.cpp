@@ -28,9 +28,6 @@ using testing_files::ScopedEnv;
 using testing_files::ScratchDir;
 using testing_files::WriteFile;
 
-std::string g_runtime_dir;
-std::string RuntimeDir() { return g_runtime_dir; }
-
 // Notes whether the file was still there when its registration was withdrawn.
 class CheckingFonts : public FakeFontTable {
  public:

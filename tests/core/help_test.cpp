@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "clock/unit1.h"
 #include "fakes.h"
+#include "test_files.h"
 #include "help/unit2.h"
 #include "help/winny.h"
 
@@ -23,14 +22,10 @@ using platform::MouseButton;
 constexpr TColor kLightBlue = RGB(0, 136, 255);
 constexpr TColor kDarkBlue = RGB(0, 0, 170);
 
-std::string g_temp_dir;
-std::string TempDir() { return g_temp_dir; }
-
 class HelpWindowTest : public testing::Test {
  protected:
   HelpWindowTest() {
-    char pattern[] = "/tmp/tockel-help-test-XXXXXX";
-    g_temp_dir = std::string(mkdtemp(pattern)) + "/";
+    g_runtime_dir = scratch.path() + "/";
     clock_time.Set(22, 10, 30);
     clock = std::make_unique<TtockelFORM>(services);
     help = std::make_unique<TForm2>(services, *clock);
@@ -42,7 +37,6 @@ class HelpWindowTest : public testing::Test {
   ~HelpWindowTest() override {
     help.reset();
     clock.reset();
-    std::filesystem::remove_all(g_temp_dir);
   }
 
   FakeWindow& clock_window() { return *desktop.windows.at(0); }
@@ -63,11 +57,12 @@ class HelpWindowTest : public testing::Test {
     return px;
   }
 
+  testing_files::ScratchDir scratch;  // the runtime directory, removed last
   FakeDesktop desktop;
   FixedClock clock_time{0};
   FakeFontTable fonts;
   MemoryStore store;
-  ClockServices services{desktop, clock_time, fonts, store, &TempDir, "https://quolmi.example.org/tockel"};
+  ClockServices services{desktop, clock_time, fonts, store, &RuntimeDir, "https://quolmi.example.org/tockel"};
   std::unique_ptr<TtockelFORM> clock;
   std::unique_ptr<TForm2> help;
 };

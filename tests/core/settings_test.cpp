@@ -30,9 +30,6 @@ constexpr const char* kKey = "Software\\Quolmi\\Tockel";
 const std::vector<std::string> kWriteOrder = {"width",     "height",   "left",           "top", "ontop", "version",
                                               "timecolor", "ShowTime", "alphablendvalue"};
 
-std::string g_runtime_dir;
-std::string RuntimeDir() { return g_runtime_dir; }
-
 // One run of the clock window on fakes, created and closed the way the
 // program does it: an exception becomes a message box and the rest is skipped.
 struct ClockRun {
