@@ -1,9 +1,9 @@
 #include "clock/unit1.h"
 
-#include "resources/resources.h"
-
 #include <algorithm>
 #include <utility>
+
+#include "resources/resources.h"
 
 namespace tockel {
 
@@ -170,11 +170,7 @@ void TtockelFORM::FormKeyPress(char& key) {
 }
 
 void TtockelFORM::FormMouseDown(platform::MouseButton button, int x, int y) {
-  window().ReleaseCapture();
-  if (button == platform::MouseButton::Left)
-    window().StartMove();
-  else if (button == platform::MouseButton::Right)
-    PopupMenu1->Popup(Left() + x, Top() + y);
+  DragOrMenu(button, x, y, *PopupMenu1);
 }
 
 void TtockelFORM::FormDblClick() {

@@ -113,10 +113,6 @@ class TtockelFORM : public platform::Form {
   RenderState render;
   HelpWindowLink* Form2 = nullptr;
 
-  const ClockFace& face() const { return *face_; }
-  platform::TrayIcon* tray() { return JvTrayIcon1.get(); }
-  platform::PopupMenu& popup_menu() { return *PopupMenu1; }
-
  protected:
   void FormResize() override;
 

@@ -188,11 +188,7 @@ void TForm2::FormKeyPress(char& key) {
 }
 
 void TForm2::FormMouseDown(platform::MouseButton button, int x, int y) {
-  window().ReleaseCapture();
-  if (button == platform::MouseButton::Left)
-    window().StartMove();
-  else if (button == platform::MouseButton::Right)
-    PopupMenu1->Popup(Left() + x, Top() + y);
+  DragOrMenu(button, x, y, *PopupMenu1);
 }
 
 void TForm2::DblClick(int x, int y) {

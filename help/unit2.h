@@ -146,8 +146,6 @@ class TForm2 : public platform::Form, public HelpWindowLink {
   std::unique_ptr<platform::Canvas> Image2;
   TLabel Label1;
 
-  platform::Timer& timer() { return *JvTimer1; }
-  platform::PopupMenu& popup_menu() { return *PopupMenu1; }
 
  private:
   // Stacks the components into frame_ in their painting order and presents it.

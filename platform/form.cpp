@@ -73,6 +73,14 @@ void Form::Hide() { window_->Hide(); }
 
 bool Form::Visible() const { return window_->Visible(); }
 
+void Form::DragOrMenu(MouseButton button, int x, int y, PopupMenu& menu) {
+  window_->ReleaseCapture();
+  if (button == MouseButton::Left)
+    window_->StartMove();
+  else if (button == MouseButton::Right)
+    menu.Popup(left_ + x, top_ + y);
+}
+
 void Form::Resized(int width, int height) {
   if (width == width_ && height == height_) return;
   width_ = width;

@@ -47,6 +47,11 @@ class Form : public WindowEvents {
   void Hide();
   bool Visible() const;
 
+  // The mouse as both windows take it: any capture is released; the left
+  // button starts the desktop's move, the right one opens menu at the mouse
+  // (the window has no border, so Left + x, Top + y is the screen point).
+  void DragOrMenu(MouseButton button, int x, int y, PopupMenu& menu);
+
   Desktop& desktop() { return desktop_; }
   Window& window() { return *window_; }
 

@@ -529,12 +529,18 @@ class QtTrayIcon final : public TrayIcon {
     icon_.show();
   }
 
-  void SetHint(const std::string& text) override { icon_.setToolTip(FromStd(text)); }
+  // Set every frame, changed once a minute.
+  void SetHint(const std::string& text) override {
+    if (text == hint_) return;
+    hint_ = text;
+    icon_.setToolTip(FromStd(text));
+  }
 
  private:
   Desktop& desktop_;
   std::function<void(MouseButton)> on_click_;
   QSystemTrayIcon icon_;
+  std::string hint_;
   QTimer click_;
   MouseButton pending_ = MouseButton::Left;
 };

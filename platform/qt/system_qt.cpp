@@ -41,8 +41,10 @@ std::string TimeSeparatorOf(const std::string& format) {
   return ":";
 }
 
+// Asked every frame; the locale's format is read once, on the first frame.
 std::string QtClock::TimeSeparator() {
-  return TimeSeparatorOf(QLocale::system().timeFormat(QLocale::ShortFormat).toStdString());
+  if (separator_.empty()) separator_ = TimeSeparatorOf(QLocale::system().timeFormat(QLocale::ShortFormat).toStdString());
+  return separator_;
 }
 
 QtFontTable::~QtFontTable() = default;

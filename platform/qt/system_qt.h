@@ -16,6 +16,9 @@ class QtClock final : public Clock {
   // The first character after the hour field of the locale's short time
   // format that is not a letter or a quote; ":" if there is none.
   std::string TimeSeparator() override;
+
+ private:
+  std::string separator_;
 };
 
 // Separator rule of QtClock::TimeSeparator for a given Qt time format.
