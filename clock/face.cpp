@@ -1,6 +1,8 @@
 #include "clock/face.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <stdexcept>
 
 namespace tockel {
@@ -34,28 +36,92 @@ FrameTexts TimeTexts(platform::TDateTime now, const std::string& separator) {
 ClockFace::ClockFace(platform::Graphics& graphics, std::unique_ptr<platform::Picture> face_picture)
     : graphics_(graphics), face_(std::move(face_picture)), frame_(graphics.NewBitmap(1, 1)) {}
 
+namespace {
+// The pixels a polygon with its one-pixel outline can touch, widened by one
+// pixel on every side, added to r (right and bottom exclusive).
+TRect AddBounds(const std::array<TPoint, 4>& p, TRect r) {
+  for (const TPoint& q : p)
+    r = {std::min(r.Left, q.X - 1), std::min(r.Top, q.Y - 1), std::max(r.Right, q.X + 2), std::max(r.Bottom, q.Y + 2)};
+  return r;
+}
+
+// The canvas clipped to r for the scope's life, however it is left.
+class ClipScope {
+ public:
+  ClipScope(platform::Canvas& c, const TRect& r) : c_(c) { c_.SetClipRect(r); }
+  ~ClipScope() { c_.ResetClip(); }
+  ClipScope(const ClipScope&) = delete;
+  ClipScope& operator=(const ClipScope&) = delete;
+
+ private:
+  platform::Canvas& c_;
+};
+}  // namespace
+
 std::string ClockFace::Draw(RenderState& s, int W, int H, platform::TDateTime now, const std::string& separator) {
   if (W < 1 || H < 1) throw std::invalid_argument("window size must be positive");
-  // The frame covers the window and the 10-pixel margin that the key-colour
-  // fill reaches; remade only when the window's size changes.
-  if (frame_->Width() != W + 10 || frame_->Height() != H + 10) frame_ = graphics_.NewBitmap(W + 10, H + 10);
-  platform::Canvas& c = *frame_;
-
   s.NowTime = now;
-  c.FillRect(TRect{-10, -10, W + 10, H + 10}, clYellow);
   const FrameTexts t = TimeTexts(now, separator);
   ComputeFlags(s.flags, W, H, t.hour, t.minute, t.second);
-  c.StretchDraw(TRect{0, 0, W, H}, *face_);
-  c.Polygon(s.flags.HourPolygon, clBlue);
-  c.Polygon(s.flags.MinutePolygon, clRed);
+  Layers l{W, H, s.flags.HourPolygon, s.flags.MinutePolygon, s.ShowTime, {}, {}, 0, 0};
   if (s.ShowTime) {
     s.TextFont.color = TimeTextColor(s);
     s.TextFont.pixel_size = platform::PointsToPixels(static_cast<int>(Round(Extended(H) / Extended(14))));
-    const int x = static_cast<int>(Round(Extended(W) / Extended(2))) + 2;
-    const int y = static_cast<int>(Round(Extended(H) * s.TimeTextY));
-    c.TextOut(x, y, t.time_text, s.TextFont, platform::TextAlign::Right);
+    l.text = t.time_text;
+    l.font = s.TextFont;
+    l.text_x = static_cast<int>(Round(Extended(W) / Extended(2))) + 2;
+    l.text_y = static_cast<int>(Round(Extended(H) * s.TimeTextY));
   }
+
+  // The frame covers the window and the 10-pixel margin that the key-colour
+  // fill reaches; remade only when the window's size changes.
+  const bool same_size = frame_->Width() == W + 10 && frame_->Height() == H + 10;
+  if (!same_size) frame_ = graphics_.NewBitmap(W + 10, H + 10);
+  // Forgotten until this frame is complete: a drawing step that throws leaves
+  // a frame that the next Draw must redraw whole.
+  const std::optional<Layers> before = std::exchange(drawn_, std::nullopt);
+
+  // Most ticks draw what the frame already holds, and the flags move a pixel
+  // now and then: redrawing only what can differ keeps an idle clock nearly free.
+  if (same_size && before && before->SameButFlags(l)) {
+    if (before->hour == l.hour && before->minute == l.minute) {
+      change_ = {FrameChange::None, {}};
+      drawn_ = l;
+      return t.time_text;
+    }
+    TRect r{W, H, 0, 0};
+    for (const auto& p : {before->hour, before->minute, l.hour, l.minute}) r = AddBounds(p, r);
+    {
+      const ClipScope clip(*frame_, r);
+      Compose(l);
+    }
+    const TRect shown{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, W), std::min(r.Bottom, H)};
+    if (shown.Left < shown.Right && shown.Top < shown.Bottom)
+      change_ = {FrameChange::Part, shown};
+    else
+      change_ = {FrameChange::None, {}};
+    drawn_ = l;
+    return t.time_text;
+  }
+  Compose(l);
+  change_ = {FrameChange::Whole, TRect{0, 0, W, H}};
+  drawn_ = l;
   return t.time_text;
+}
+
+bool ClockFace::Layers::SameButFlags(const Layers& o) const {
+  return W == o.W && H == o.H && show_time == o.show_time && text == o.text && font.family == o.font.family &&
+         font.pixel_size == o.font.pixel_size && font.color == o.font.color && text_x == o.text_x &&
+         text_y == o.text_y;
+}
+
+void ClockFace::Compose(const Layers& l) {
+  platform::Canvas& c = *frame_;
+  c.FillRect(TRect{-10, -10, l.W + 10, l.H + 10}, clYellow);
+  c.StretchDraw(TRect{0, 0, l.W, l.H}, *face_);
+  c.Polygon(l.hour, clBlue);
+  c.Polygon(l.minute, clRed);
+  if (l.show_time) c.TextOut(l.text_x, l.text_y, l.text, l.font, platform::TextAlign::Right);
 }
 
 }  // namespace tockel

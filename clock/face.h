@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "clock/geometry.h"
@@ -62,16 +63,40 @@ class ClockFace {
   // Draws a frame of a W x H window at time `now` into the off-screen image,
   // updating s; returns the time text for the tray hint. The image covers the
   // window plus a 10-pixel margin and is re-made only when the size changes.
+  // Only what can differ from the frame before is redrawn: nothing when the
+  // layers are the same, the flags' old and new bounds when only they moved.
   // Throws std::invalid_argument for W or H below 1.
   std::string Draw(RenderState& s, int W, int H, platform::TDateTime now, const std::string& separator);
 
   // The last frame; its top-left W x H pixels are the window's content.
   const platform::Canvas& Frame() const { return *frame_; }
 
+  // What the last Draw changed in the window's W x H pixels: nothing, a part
+  // (where the flags were and are now), or the whole.
+  struct FrameChange {
+    enum Kind { None, Part, Whole } kind = Whole;
+    TRect rect;  // with Part and Whole, right and bottom exclusive
+  };
+  const FrameChange& LastChange() const { return change_; }
+
  private:
+  // What a frame is drawn from; the same layers give the same picture.
+  struct Layers {
+    int W = 0, H = 0;
+    std::array<TPoint, 4> hour{}, minute{};
+    bool show_time = false;
+    std::string text;
+    platform::FontSpec font;
+    int text_x = 0, text_y = 0;
+    bool SameButFlags(const Layers& o) const;
+  };
+  void Compose(const Layers& l);
+
   platform::Graphics& graphics_;
   std::unique_ptr<platform::Picture> face_;
   std::unique_ptr<platform::Canvas> frame_;
+  std::optional<Layers> drawn_;
+  FrameChange change_;
 };
 
 }  // namespace tockel

@@ -76,35 +76,17 @@ void TtockelFORM::Close() {
 void TtockelFORM::dotockel() {
   const std::string text =
       face_->Draw(render, Width(), Height(), services_.clock.Now(), services_.clock.TimeSeparator());
-  PresentFrame(text);
+  PresentFrame();
   if (JvTrayIcon1) JvTrayIcon1->SetHint(text);
 }
 
-namespace {
-// The pixels a polygon with its one-pixel outline can touch, right and bottom exclusive.
-TRect Bounds(const std::array<TPoint, 4>& p, TRect r) {
-  for (const TPoint& q : p)
-    r = {std::min(r.Left, q.X), std::min(r.Top, q.Y), std::max(r.Right, q.X + 1), std::max(r.Bottom, q.Y + 1)};
-  return r;
-}
-}  // namespace
-
-// Most ticks draw what the window already shows: the flags move a pixel now
-// and then. Sending only what changed keeps an idle clock nearly free.
-void TtockelFORM::PresentFrame(const std::string& text) {
-  const Shown now{Width(), Height(), render.ShowTime, TimeTextColor(render), render.ShowTime ? text : std::string(),
-                  render.flags.HourPolygon, render.flags.MinutePolygon};
-  const std::optional<Shown> before = std::exchange(shown_, now);
-  if (!before || before->W != now.W || before->H != now.H || before->show_time != now.show_time ||
-      before->color != now.color || before->text != now.text) {
+// The face redraws only what changed, and the screen is sent only that.
+void TtockelFORM::PresentFrame() {
+  const ClockFace::FrameChange& c = face_->LastChange();
+  if (c.kind == ClockFace::FrameChange::Whole)
     window().Present(face_->Frame());
-    return;
-  }
-  if (before->hour == now.hour && before->minute == now.minute) return;
-  TRect r{now.W, now.H, 0, 0};
-  for (const auto* p : {&before->hour, &before->minute, &now.hour, &now.minute}) r = Bounds(*p, r);
-  window().Present(face_->Frame(), TRect{std::max(r.Left - 1, 0), std::max(r.Top - 1, 0), std::min(r.Right + 1, now.W),
-                                         std::min(r.Bottom + 1, now.H)});
+  else if (c.kind == ClockFace::FrameChange::Part)
+    window().Present(face_->Frame(), c.rect);
 }
 
 void TtockelFORM::FormResize() {

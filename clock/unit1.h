@@ -117,20 +117,9 @@ class TtockelFORM : public platform::Form {
   void FormResize() override;
 
  private:
-  // What the frame on the window was drawn from: a frame drawn from the same
-  // is the same picture, and one that differs only in the flags differs only
-  // within their bounds.
-  struct Shown {
-    int W = 0, H = 0;
-    bool show_time = false;
-    TColor color = 0;
-    std::string text;
-    std::array<TPoint, 4> hour{}, minute{};
-  };
-  void PresentFrame(const std::string& text);
+  void PresentFrame();
 
   ClockServices& services_;
-  std::optional<Shown> shown_;
   std::unique_ptr<ClockFace> face_;
   std::unique_ptr<platform::PopupMenu> PopupMenu1;
   std::unique_ptr<platform::TrayIcon> JvTrayIcon1;

@@ -40,6 +40,11 @@ enum class TextAlign { Left, Right };
 
 class Canvas : public Picture {
  public:
+  // Limits every later drawing operation to r (right and bottom exclusive)
+  // until ResetClip: a part redrawn under a clip comes out exactly as the
+  // same part of the whole picture redrawn.
+  virtual void SetClipRect(const TRect& r) = 0;
+  virtual void ResetClip() = 0;
   // Fills r (right and bottom exclusive) with c, clipped to the bitmap.
   virtual void FillRect(const TRect& r, TColor c) = 0;
   // The whole of src scaled to r by repeating or dropping whole pixels.

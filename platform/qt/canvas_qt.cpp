@@ -21,8 +21,8 @@ namespace {
 QRgb* Row(QImage& img, int y) { return reinterpret_cast<QRgb*>(img.scanLine(y)); }
 const QRgb* Row(const QImage& img, int y) { return reinterpret_cast<const QRgb*>(img.constScanLine(y)); }
 
-// The intersection of r with the bitmap, or an empty rectangle.
-TRect Clip(const TRect& r, int w, int h) {
+// The intersection of r with [0, w) x [0, h), or an empty rectangle.
+TRect Intersect(const TRect& r, int w, int h) {
   TRect c{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, w), std::min(r.Bottom, h)};
   if (c.Left >= c.Right || c.Top >= c.Bottom) return {};
   return c;
@@ -71,8 +71,28 @@ QtCanvas::QtCanvas(int w, int h) : image_(std::max(w, 1), std::max(h, 1), QImage
 
 TColor QtCanvas::Pixel(int x, int y) const { return FromQRgb(Row(image_, y)[x]); }
 
+TRect QtCanvas::Clip(const TRect& r) const {
+  const TRect k = Intersect(r, Width(), Height());
+  if (!clipped_ || k.Right == 0) return k;
+  const TRect c{std::max(k.Left, clip_.Left), std::max(k.Top, clip_.Top), std::min(k.Right, clip_.Right),
+                std::min(k.Bottom, clip_.Bottom)};
+  if (c.Left >= c.Right || c.Top >= c.Bottom) return {};
+  return c;
+}
+
+void QtCanvas::SetClipRect(const TRect& r) {
+  clipped_ = true;
+  clip_ = r;
+}
+
+void QtCanvas::ResetClip() { clipped_ = false; }
+
+void QtCanvas::ClipPainter(QPainter& painter) const {
+  if (clipped_) painter.setClipRect(QRect(clip_.Left, clip_.Top, clip_.Right - clip_.Left, clip_.Bottom - clip_.Top));
+}
+
 void QtCanvas::FillRect(const TRect& r, TColor c) {
-  const TRect k = Clip(r, Width(), Height());
+  const TRect k = Clip(r);
   const QRgb v = ToQRgb(c);
   for (int y = k.Top; y < k.Bottom; ++y) std::fill(Row(image_, y) + k.Left, Row(image_, y) + k.Right, v);
 }
@@ -85,7 +105,7 @@ void QtCanvas::CopyRect(const TRect& dest, const Picture& src, const TRect& src_
   const int dw = dest.Right - dest.Left, dh = dest.Bottom - dest.Top;
   const int sw = src_rect.Right - src_rect.Left, sh = src_rect.Bottom - src_rect.Top;
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
-  const TRect k = Clip(dest, Width(), Height());
+  const TRect k = Clip(dest);
   if (k.Right == 0) return;
   const QImage& s = ImageOf(src);
   if (dw == sw && dh == sh && src_rect.Left >= 0 && src_rect.Top >= 0 && src_rect.Right <= s.width() &&
@@ -151,7 +171,7 @@ void QtCanvas::CopyRect(const TRect& dest, const Picture& src, const TRect& src_
 
 void QtCanvas::Blit(int x, int y, const Picture& src, bool keyed, TColor key) {
   const QImage& s = ImageOf(src);
-  const TRect k = Clip(TRect{x, y, x + s.width(), y + s.height()}, Width(), Height());
+  const TRect k = Clip(TRect{x, y, x + s.width(), y + s.height()});
   if (k.Right == 0) return;
   const QRgb kv = ToQRgb(key) & 0xFFFFFFU;
   const int n = k.Right - k.Left;
@@ -177,6 +197,7 @@ void QtCanvas::Polygon(std::span<const TPoint> points, TColor c) {
   for (const TPoint& p : points) poly << QPoint(p.X, p.Y);
   QPainter painter(&image_);
   painter.setRenderHints(NoSmoothing());
+  ClipPainter(painter);
   painter.setPen(QPen(QColor(ToQRgb(c)), 1));
   painter.setBrush(QColor(ToQRgb(c)));
   painter.drawPolygon(poly);
@@ -185,6 +206,7 @@ void QtCanvas::Polygon(std::span<const TPoint> points, TColor c) {
 void QtCanvas::Rectangle(const TRect& r, TColor pen, TColor brush) {
   QPainter painter(&image_);
   painter.setRenderHints(NoSmoothing());
+  ClipPainter(painter);
   painter.setPen(QPen(QColor(ToQRgb(pen)), 1));
   painter.setBrush(QColor(ToQRgb(brush)));
   // A one-pixel pen outlines x .. x + width; the desktop's exclusive right and
@@ -195,6 +217,7 @@ void QtCanvas::Rectangle(const TRect& r, TColor pen, TColor brush) {
 void QtCanvas::RoundRect(const TRect& r, int corner_w, int corner_h, TColor pen, TColor brush) {
   QPainter painter(&image_);
   painter.setRenderHints(NoSmoothing());
+  ClipPainter(painter);
   painter.setPen(QPen(QColor(ToQRgb(pen)), 1));
   painter.setBrush(QColor(ToQRgb(brush)));
   painter.drawRoundedRect(QRect(r.Left, r.Top, r.Right - r.Left - 1, r.Bottom - r.Top - 1), corner_w / 2.0,
@@ -209,16 +232,43 @@ QFont PixelExactFont(const FontSpec& font) {
   return f;
 }
 
-void QtCanvas::TextOut(int x, int y, std::string_view text, const FontSpec& font, TextAlign align) {
-  const QString s = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+const QtCanvas::TextStamp& QtCanvas::Stamp(const QString& text, const FontSpec& font) {
+  const QString family = QString::fromStdString(font.family);
+  if (!stamp_.mask.isNull() && stamp_.text == text && stamp_.family == family && stamp_.pixel_size == font.pixel_size)
+    return stamp_;
   const QFont f = PixelExactFont(font);
-  QPainter painter(&image_);
+  const QFontMetrics fm(f, &image_);
+  TextStamp t{text, family, font.pixel_size, fm.horizontalAdvance(text), fm.ascent(), {}, {}};
+  // Room for every pixel the text can reach: its ink and its cells, with a
+  // margin for glyphs whose outline pokes past what the metrics say.
+  constexpr int kMargin = 4;
+  const QRect ink = fm.boundingRect(text).united(QRect(0, -fm.ascent(), std::max(t.advance, 1), fm.height()));
+  t.offset = ink.topLeft() - QPoint(kMargin, kMargin);
+  t.mask = QImage(ink.width() + 2 * kMargin, ink.height() + 2 * kMargin, QImage::Format_ARGB32_Premultiplied);
+  t.mask.fill(Qt::transparent);
+  QPainter painter(&t.mask);
   painter.setRenderHints(NoSmoothing());
   painter.setFont(f);
-  painter.setPen(QColor(ToQRgb(font.color)));
-  const QFontMetrics fm = painter.fontMetrics();
-  const int left = align == TextAlign::Right ? x - fm.horizontalAdvance(s) : x;
-  painter.drawText(QPoint(left, y + fm.ascent()), s);
+  painter.setPen(QColor(Qt::white));
+  painter.drawText(-t.offset, text);
+  painter.end();
+  stamp_ = std::move(t);
+  return stamp_;
+}
+
+void QtCanvas::TextOut(int x, int y, std::string_view text, const FontSpec& font, TextAlign align) {
+  const TextStamp& t = Stamp(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), font);
+  const int left = align == TextAlign::Right ? x - t.advance : x;
+  const QPoint at = QPoint(left, y + t.ascent) + t.offset;
+  const TRect k = Clip(TRect{at.x(), at.y(), at.x() + t.mask.width(), at.y() + t.mask.height()});
+  if (k.Right == 0) return;
+  const QRgb v = ToQRgb(font.color);
+  for (int yy = k.Top; yy < k.Bottom; ++yy) {
+    const QRgb* in = Row(t.mask, yy - at.y());
+    QRgb* out = Row(image_, yy);
+    for (int xx = k.Left; xx < k.Right; ++xx)
+      if (qAlpha(in[xx - at.x()]) != 0) out[xx] = v;
+  }
 }
 
 std::unique_ptr<Canvas> QtGraphics::NewBitmap(int w, int h) { return std::make_unique<QtCanvas>(w, h); }

@@ -1,7 +1,8 @@
 #pragma once
 // Canvas and pictures on QImage (Format_RGB32). Fills, stretches and copies
-// work on the pixels directly; polygons, rounded rectangles and text go
-// through QPainter with antialiasing off.
+// work on the pixels directly; polygons and rounded rectangles go through
+// QPainter with antialiasing off, and text is drawn by QPainter once into a
+// mask that later calls with the same text and font stamp again.
 
 #include <QFont>
 #include <QImage>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "platform/canvas.h"
+
+class QPainter;
 
 namespace tockel::platform {
 
@@ -52,11 +55,29 @@ class QtCanvas final : public Canvas {
   void Draw(int x, int y, const Picture& src) override;
   void DrawTransparent(int x, int y, const Picture& src, TColor key) override;
   void TextOut(int x, int y, std::string_view text, const FontSpec& font, TextAlign align) override;
+  void SetClipRect(const TRect& r) override;
+  void ResetClip() override;
   const QImage& image() const { return image_; }
 
  private:
+  // A text as the font draws it, kept for the next call: the clock draws the
+  // same few characters on every frame, and laying them out is the costly part.
+  struct TextStamp {
+    QString text, family;
+    int pixel_size = 0;
+    int advance = 0, ascent = 0;
+    QPoint offset;  // the mask's top-left from the text's baseline origin
+    QImage mask;    // drawn where alpha is not zero
+  };
+  const TextStamp& Stamp(const QString& text, const FontSpec& font);
   void Blit(int x, int y, const Picture& src, bool keyed, TColor key);
+  // r within the bitmap and the clip, or an empty rectangle.
+  TRect Clip(const TRect& r) const;
+  void ClipPainter(QPainter& painter) const;
   QImage image_;
+  bool clipped_ = false;
+  TRect clip_;
+  TextStamp stamp_;
 };
 
 // The QImage behind a picture made by QtGraphics.

@@ -1,6 +1,7 @@
 #include "platform/qt/desktop_qt.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QBuffer>
 #include <QCursor>
 #include <QDesktopServices>
@@ -18,6 +19,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -215,8 +217,9 @@ class QtWindow final : public QWidget, public Window {
     return QWidget::event(e);
   }
 
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* e) override {
     if (frame_.isNull()) return;
+    if (CopyIntoBackingStore(e->region())) return;
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(0, 0, frame_);
@@ -307,6 +310,31 @@ class QtWindow final : public QWidget, public Window {
     asked_.moveTopLeft(p);
     move(p);
     Handle([this, p] { events_.Moved(p.x(), p.y()); });
+  }
+
+  // Copies the frame's pixels of `region` straight into the window's backing
+  // image, row by row. QPainter::drawImage hands a large blit to Qt's thread
+  // pool, and waking those threads costs an idle clock more than the copy.
+  // Only for the plain case of one backing pixel per window pixel in the
+  // frame's own format; false leaves the paint to QPainter.
+  bool CopyIntoBackingStore(const QRegion& region) {
+    QBackingStore* store = backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image || devicePixelRatio() != 1.0) return false;
+    auto* image = static_cast<QImage*>(device);
+    if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
+      return false;
+    if (image->devicePixelRatio() != 1.0) return false;
+    const QRect bounds = frame_.rect() & image->rect();
+    for (const QRect& r : region) {
+      const QRect k = r & bounds;
+      if (k.isEmpty()) continue;
+      const auto bytes = static_cast<std::size_t>(k.width()) * sizeof(QRgb);
+      for (int y = k.top(); y <= k.bottom(); ++y)
+        std::memcpy(reinterpret_cast<QRgb*>(image->scanLine(y)) + k.left(),
+                    reinterpret_cast<const QRgb*>(frame_.constScanLine(y)) + k.left(), bytes);
+    }
+    return true;
   }
 
   // Qt has seen the window mapped (its expose follows the map).

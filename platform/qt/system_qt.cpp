@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLocale>
+#include <algorithm>
+#include <ctime>
+#include <stdexcept>
+#include <time.h>
 
 namespace tockel::platform {
 
@@ -22,11 +26,21 @@ std::string FileKey(const std::string& path) {
 
 }  // namespace
 
+// The C library's local time, not QDateTime's: Qt re-reads the time zone on
+// every call, which is most of what an idle tick costs. The zone is looked up
+// again once a minute, so a change of the system's zone still shows soon.
 TDateTime QtClock::Now() {
-  const QDateTime now = QDateTime::currentDateTime();
-  const QDate d = now.date();
-  const QTime t = now.time();
-  return EncodeDateTime(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec());
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  if (!zone_checked_ || ts.tv_sec - zone_checked_at_ >= 60 || ts.tv_sec < zone_checked_at_) {
+    tzset();
+    zone_checked_ = true;
+    zone_checked_at_ = ts.tv_sec;
+  }
+  std::tm local{};
+  if (!localtime_r(&ts.tv_sec, &local)) throw std::runtime_error("the local time is not available");
+  return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                        std::min(local.tm_sec, 59), static_cast<int>(ts.tv_nsec / 1000000));
 }
 
 std::string TimeSeparatorOf(const std::string& format) {

@@ -19,6 +19,8 @@ class QtClock final : public Clock {
 
  private:
   std::string separator_;
+  bool zone_checked_ = false;
+  long long zone_checked_at_ = 0;  // seconds since 1970
 };
 
 // Separator rule of QtClock::TimeSeparator for a given Qt time format.

@@ -40,7 +40,12 @@ class FakeCanvas : public Canvas {
   int Width() const override { return w_; }
   int Height() const override { return h_; }
   TColor Pixel(int x, int y) const override { return px_.at(Index(x, y)); }
-  void SetPixel(int x, int y, TColor c) { px_.at(Index(x, y)) = c; }
+  // Outside the clip a drawing operation leaves the pixel as it is.
+  void SetPixel(int x, int y, TColor c) {
+    if (!clip_ || (x >= clip_->Left && x < clip_->Right && y >= clip_->Top && y < clip_->Bottom)) px_.at(Index(x, y)) = c;
+  }
+  void SetClipRect(const TRect& r) override { clip_ = r; }
+  void ResetClip() override { clip_.reset(); }
 
   void FillRect(const TRect& r, TColor c) override {
     for (int y = std::max(r.Top, 0); y < std::min(r.Bottom, h_); ++y)
@@ -94,6 +99,7 @@ class FakeCanvas : public Canvas {
   }
   int w_, h_;
   std::vector<TColor> px_;
+  std::optional<TRect> clip_;
 };
 
 class FakeGraphics : public Graphics {

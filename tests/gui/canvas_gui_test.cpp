@@ -1,7 +1,12 @@
 // The Qt canvas: scaled copies of loaded pictures go run by run; they must
-// give exactly the pixels of the per-pixel path that canvases take.
+// give exactly the pixels of the per-pixel path that canvases take. A clipped
+// operation changes exactly the clipped part of what it draws unclipped, and
+// a text drawn from the kept layout of an earlier call is the text drawn afresh.
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 #include "platform/qt/canvas_qt.h"
 #include "resources/resources.h"
@@ -53,6 +58,77 @@ TEST(QtCanvasTest, RectanglesLeaveTheirRightAndBottomEdgesOut) {
   c->FillRect({-5, -5, 2, 2}, clRed);
   EXPECT_EQ(c->Pixel(0, 0), clRed);
   EXPECT_EQ(c->Pixel(2, 2), clBlack);
+}
+
+int Differences(const Picture& a, const Picture& b) {
+  int n = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) n += a.Pixel(x, y) != b.Pixel(x, y);
+  return n;
+}
+
+TEST(QtCanvasTest, ClippedOperationsChangeOnlyTheClippedPartOfTheirPixels) {
+  QtGraphics g;
+  const auto logo = g.LoadBitmap(FindResource("BMP", "LOGO"));
+  const FontSpec font{"Commodore 64 Pixeled", 19, clRed};
+  const std::vector<std::pair<const char*, std::function<void(Canvas&)>>> ops = {
+      {"FillRect", [](Canvas& c) { c.FillRect({-4, 10, 150, 90}, clBlue); }},
+      {"StretchDraw", [&](Canvas& c) { c.StretchDraw({-7, -3, 173, 121}, *logo); }},
+      {"Polygon", [](Canvas& c) { c.Polygon(std::vector<TPoint>{{5, 100}, {60, 3}, {150, 40}, {120, 115}}, clRed); }},
+      {"Rectangle", [](Canvas& c) { c.Rectangle({20, 20, 140, 100}, clBlack, clBlue); }},
+      {"RoundRect", [](Canvas& c) { c.RoundRect({20, 20, 140, 100}, 20, 20, clBlack, clBlue); }},
+      {"Draw", [&](Canvas& c) { c.Draw(-30, -10, *logo); }},
+      {"DrawTransparent", [&](Canvas& c) { c.DrawTransparent(-30, -10, *logo, logo->Pixel(0, logo->Height() - 1)); }},
+      {"TextOut", [&](Canvas& c) { c.TextOut(110, 40, "22:10", font, TextAlign::Right); }},
+  };
+  const TRect clips[] = {{30, 35, 70, 60}, {-5, -5, 12, 200}, {0, 0, 160, 120}, {80, 50, 80, 90}};
+  for (const auto& [name, op] : ops)
+    for (const TRect& clip : clips) {
+      auto whole = g.NewBitmap(160, 120), part = g.NewBitmap(160, 120);
+      whole->FillRect({0, 0, 160, 120}, clYellow);
+      part->FillRect({0, 0, 160, 120}, clYellow);
+      op(*whole);
+      part->SetClipRect(clip);
+      op(*part);
+      part->ResetClip();
+      int wrong = 0, changed = 0;
+      for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x) {
+          const bool inside = x >= clip.Left && x < clip.Right && y >= clip.Top && y < clip.Bottom;
+          wrong += part->Pixel(x, y) != (inside ? whole->Pixel(x, y) : clYellow);
+          changed += inside && whole->Pixel(x, y) != clYellow;
+        }
+      EXPECT_EQ(wrong, 0) << name << " clipped to " << clip.Left << "," << clip.Top;
+      if (clip.Left == 0 && clip.Right == 160) EXPECT_GT(changed, 0) << name << " drew nothing";
+    }
+  // After ResetClip the whole canvas is drawn on again.
+  auto c = g.NewBitmap(20, 20);
+  c->SetClipRect({0, 0, 5, 5});
+  c->ResetClip();
+  c->FillRect({0, 0, 20, 20}, clBlue);
+  EXPECT_EQ(c->Pixel(19, 19), clBlue);
+}
+
+TEST(QtCanvasTest, TextsDrawnOneAfterAnotherEqualEachDrawnAfresh) {
+  QtGraphics g;
+  const struct {
+    const char* text;
+    int size;
+    TColor color;
+    TextAlign align;
+  } texts[] = {{"22:10", 19, clWhite, TextAlign::Right}, {"22:10", 19, clRed, TextAlign::Right},
+               {"22:10", 38, clRed, TextAlign::Right},   {"22:11", 38, clRed, TextAlign::Left},
+               {"22:11", 38, clRed, TextAlign::Right},   {"  Hello ", 10, clBlue, TextAlign::Left}};
+  auto reused = g.NewBitmap(200, 80);
+  for (const auto& t : texts) {
+    const FontSpec font{"Commodore 64 Pixeled", t.size, t.color};
+    auto fresh = g.NewBitmap(200, 80);
+    reused->FillRect({0, 0, 200, 80}, clYellow);
+    fresh->FillRect({0, 0, 200, 80}, clYellow);
+    reused->TextOut(150, 10, t.text, font, t.align);
+    fresh->TextOut(150, 10, t.text, font, t.align);
+    EXPECT_EQ(Differences(*reused, *fresh), 0) << t.text << " at " << t.size;
+  }
 }
 
 }  // namespace

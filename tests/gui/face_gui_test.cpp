@@ -29,6 +29,13 @@ bool InsideBy(const std::array<TPoint, 4>& p, int x, int y, double m) {
   return true;
 }
 
+int Differences(const platform::Picture& a, const platform::Picture& b) {
+  int n = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) n += a.Pixel(x, y) != b.Pixel(x, y);
+  return n;
+}
+
 class FaceGuiTest : public testing::Test {
  protected:
   FaceGuiTest() : face(graphics, graphics.LoadBitmap(FindResource("BMP", "FACE"))) {
@@ -127,6 +134,59 @@ TEST_F(FaceGuiTest, TimeTextTakesItsPaletteColourAndNoOther) {
         const TColor p = At(x, y);
         EXPECT_TRUE(p == want || p == clYellow || p == clBlue || p == clRed) << color << " at " << x << "," << y;
       }
+  }
+}
+
+// A face that redraws only what changed must hold, after every tick, exactly
+// the frame a new face draws whole; outside the part it reports, nothing of
+// the window may have changed since the tick before.
+TEST(FaceRedrawTest, PartRedrawsEqualWholeFramesAndStayInsideTheirPart) {
+  platform::QtGraphics graphics;
+  for (const int size : {239, 1000, 33}) {
+    for (const bool show_time : {false, true}) {
+      ClockFace face(graphics, graphics.LoadBitmap(FindResource("BMP", "FACE")));
+      RenderState s;
+      s.Palette = kPalette;
+      SetUpRenderState(s, size);
+      s.ShowTime = show_time;
+      auto previous = graphics.NewBitmap(size + 10, size + 10);
+      int parts = 0, nothing = 0;
+      // Ticks 2.5 s apart across a minute's end, then a jump of hours.
+      for (int tick = 0; tick <= 14; ++tick) {
+        const int ms = 59 * 60000 + 41000 + tick * 2500 + (tick == 14 ? 5 * 3600000 : 0);
+        const platform::TDateTime t =
+            platform::EncodeDateTime(2026, 12, 13, 9 + ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
+        for (int again = 0; again < 2; ++again) {
+          face.Draw(s, size, size, t, ":");
+          if (again == 0) {
+            RenderState fresh_state = s;
+            ClockFace fresh(graphics, graphics.LoadBitmap(FindResource("BMP", "FACE")));
+            fresh.Draw(fresh_state, size, size, t, ":");
+            ASSERT_EQ(Differences(face.Frame(), fresh.Frame()), 0) << size << " tick " << tick;
+          }
+          const ClockFace::FrameChange& c = face.LastChange();
+          if (tick == 0 && again == 0) {
+            EXPECT_EQ(c.kind, ClockFace::FrameChange::Whole);
+          } else {
+            if (again == 1) EXPECT_EQ(c.kind, ClockFace::FrameChange::None) << "the same time twice";
+            TRect part{};
+            if (c.kind == ClockFace::FrameChange::Part) part = c.rect, ++parts;
+            if (c.kind == ClockFace::FrameChange::None) ++nothing;
+            if (c.kind != ClockFace::FrameChange::Whole) {
+              int outside = 0;
+              for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                  if (x < part.Left || x >= part.Right || y < part.Top || y >= part.Bottom)
+                    outside += face.Frame().Pixel(x, y) != previous->Pixel(x, y);
+              EXPECT_EQ(outside, 0) << size << " tick " << tick;
+            }
+          }
+          previous->Draw(0, 0, face.Frame());
+        }
+      }
+      if (size >= 239) EXPECT_GT(parts, 0) << size << " the flags never moved alone";
+      EXPECT_GT(nothing, 0) << size;
+    }
   }
 }
 
