@@ -149,7 +149,7 @@ class PictureDesktop final : public platform::Desktop {
     bool Visible() const override { return visible; }
     void BringToFront() override {}
     void Present(const platform::Picture&) override {}
-    void Present(const platform::Picture&, const TRect&) override {}
+    void Present(const platform::Picture&, std::span<const TRect>) override {}
     void ReleaseCapture() override {}
     void StartMove() override {}
     int Left() const override { return left; }

@@ -82,29 +82,29 @@ std::string ClockFace::Draw(RenderState& s, int W, int H, platform::TDateTime no
   const std::optional<Layers> before = std::exchange(drawn_, std::nullopt);
 
   // Most ticks draw what the frame already holds, and the flags move a pixel
-  // now and then: redrawing only what can differ keeps an idle clock nearly free.
+  // now and then: redrawing only what can differ keeps an idle clock nearly
+  // free. A part is redrawn with every layer, so flags that overlap there
+  // come out as in a whole frame.
+  change_.parts.clear();
   if (same_size && before && before->SameButFlags(l)) {
-    if (before->hour == l.hour && before->minute == l.minute) {
-      change_ = {FrameChange::None, {}};
-      drawn_ = l;
-      return t.time_text;
+    change_.whole = false;
+    const std::pair<const std::array<TPoint, 4>*, const std::array<TPoint, 4>*> flags[] = {
+        {&before->hour, &l.hour}, {&before->minute, &l.minute}};
+    for (const auto& [was, is] : flags) {
+      if (*was == *is) continue;
+      const TRect r = AddBounds(*is, AddBounds(*was, TRect{W, H, 0, 0}));
+      {
+        const ClipScope clip(*frame_, r);
+        Compose(l);
+      }
+      const TRect shown{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, W), std::min(r.Bottom, H)};
+      if (shown.Left < shown.Right && shown.Top < shown.Bottom) change_.parts.push_back(shown);
     }
-    TRect r{W, H, 0, 0};
-    for (const auto& p : {before->hour, before->minute, l.hour, l.minute}) r = AddBounds(p, r);
-    {
-      const ClipScope clip(*frame_, r);
-      Compose(l);
-    }
-    const TRect shown{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, W), std::min(r.Bottom, H)};
-    if (shown.Left < shown.Right && shown.Top < shown.Bottom)
-      change_ = {FrameChange::Part, shown};
-    else
-      change_ = {FrameChange::None, {}};
     drawn_ = l;
     return t.time_text;
   }
   Compose(l);
-  change_ = {FrameChange::Whole, TRect{0, 0, W, H}};
+  change_.whole = true;
   drawn_ = l;
   return t.time_text;
 }

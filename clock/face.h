@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "clock/geometry.h"
 #include "platform/canvas.h"
@@ -71,11 +72,11 @@ class ClockFace {
   // The last frame; its top-left W x H pixels are the window's content.
   const platform::Canvas& Frame() const { return *frame_; }
 
-  // What the last Draw changed in the window's W x H pixels: nothing, a part
-  // (where the flags were and are now), or the whole.
+  // What the last Draw changed in the window's W x H pixels: the whole, or
+  // the parts where a flag that moved was and is now (none when nothing changed).
   struct FrameChange {
-    enum Kind { None, Part, Whole } kind = Whole;
-    TRect rect;  // with Part and Whole, right and bottom exclusive
+    bool whole = true;
+    std::vector<TRect> parts;  // right and bottom exclusive
   };
   const FrameChange& LastChange() const { return change_; }
 

@@ -83,10 +83,10 @@ void TtockelFORM::dotockel() {
 // The face redraws only what changed, and the screen is sent only that.
 void TtockelFORM::PresentFrame() {
   const ClockFace::FrameChange& c = face_->LastChange();
-  if (c.kind == ClockFace::FrameChange::Whole)
+  if (c.whole)
     window().Present(face_->Frame());
-  else if (c.kind == ClockFace::FrameChange::Part)
-    window().Present(face_->Frame(), c.rect);
+  else if (!c.parts.empty())
+    window().Present(face_->Frame(), c.parts);
 }
 
 void TtockelFORM::FormResize() {

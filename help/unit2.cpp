@@ -145,7 +145,7 @@ void TForm2::RecomposeLogoArea() {
                      TRect{l.Left - kLabel1Bounds.Left, l.Top - kLabel1Bounds.Top, l.Right - kLabel1Bounds.Left,
                            l.Bottom - kLabel1Bounds.Top});
   DrawLogo();
-  window().Present(*frame_, r);
+  window().Present(*frame_, {&r, 1});
 }
 
 void TForm2::UpdateWaveTimer() { JvTimer1->SetEnabled(WaveOn && Visible()); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,9 +68,9 @@ class Window {
   // see-through and click-through. The window keeps showing the frame, so it
   // must stay alive, and keep its size, until the next Present.
   virtual void Present(const Picture& frame) = 0;
-  // As Present, when the caller knows that only `changed` differs from the
-  // frame presented last: only that part is sent to the screen again.
-  virtual void Present(const Picture& frame, const TRect& changed) = 0;
+  // As Present, when the caller knows that only the `changed` parts differ
+  // from the frame presented last: only they are sent to the screen again.
+  virtual void Present(const Picture& frame, std::span<const TRect> changed) = 0;
   virtual void ReleaseCapture() = 0;
   // The desktop's interactive move, as if the title bar had been grabbed; only
   // meaningful while the left button is down.

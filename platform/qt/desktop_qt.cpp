@@ -20,7 +20,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstring>
-#include <limits>
+#include <span>
 #include <utility>
 
 #include "platform/qt/canvas_qt.h"
@@ -60,18 +60,37 @@ std::uint64_t Checksum(const QImage& img) {
 
 // The columns of row y that are not the key colour, as [begin, end) runs.
 using Runs = std::vector<std::pair<int, int>>;
-void RowRuns(const QImage& img, int y, QRgb key, Runs& row) {
+// Appends the runs of row y within columns [from, to).
+void AppendRowRuns(const QImage& img, int y, QRgb key, int from, int to, Runs& row) {
   key &= RGB_MASK;
   const auto is_key = [key](QRgb c) { return (c & RGB_MASK) == key; };
   const auto not_key = [key](QRgb c) { return (c & RGB_MASK) != key; };
   const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-  const QRgb* const end = line + img.width();
-  row.clear();
-  for (const QRgb* p = line; p != end;) {
+  const QRgb* const end = line + to;
+  for (const QRgb* p = line + from; p != end;) {
     const QRgb* start = std::find_if(p, end, not_key);
     if (start == end) break;
     p = std::find_if(start, end, is_key);
     row.emplace_back(static_cast<int>(start - line), static_cast<int>(p - line));
+  }
+}
+
+// Row y's runs after only columns [from, to) changed: the old runs outside
+// those columns stand, the columns are scanned again, and runs that meet at
+// the edges are joined.
+void UpdateRowRuns(const QImage& img, int y, QRgb key, int from, int to, Runs& row, Runs& scratch) {
+  scratch.clear();
+  for (const auto& [a, b] : row)
+    if (a < from) scratch.emplace_back(a, std::min(b, from));
+  AppendRowRuns(img, y, key, from, to, scratch);
+  for (const auto& [a, b] : row)
+    if (b > to) scratch.emplace_back(std::max(a, to), b);
+  row.clear();
+  for (const auto& run : scratch) {
+    if (!row.empty() && row.back().second == run.first)
+      row.back().second = run.second;
+    else
+      row.push_back(run);
   }
 }
 
@@ -184,11 +203,11 @@ class QtWindow final : public QWidget, public Window {
     update();
   }
 
-  void Present(const Picture& frame, const TRect& changed) override {
+  void Present(const Picture& frame, std::span<const TRect> changed) override {
     if (!View(frame)) return;
     presented_ = false;  // the checksum no longer describes what is shown
-    UpdateShape(frame_, changed.Top, changed.Bottom);
-    update(QRect(changed.Left, changed.Top, changed.Right - changed.Left, changed.Bottom - changed.Top));
+    UpdateShape(frame_, changed);
+    for (const TRect& r : changed) update(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
   }
 
   void ReleaseCapture() override {
@@ -378,17 +397,32 @@ class QtWindow final : public QWidget, public Window {
     return true;
   }
 
-  // Rows [first, last) of img changed since the last shape; the other rows
-  // keep the runs found before (all rows are scanned when the size changed).
-  void UpdateShape(const QImage& img, int first = 0, int last = std::numeric_limits<int>::max()) {
+  // The window's shape from the whole of img.
+  void UpdateShape(const QImage& img) {
+    rows_.assign(static_cast<std::size_t>(img.height()), {});
+    rows_width_ = img.width();
+    for (int y = 0; y < img.height(); ++y) AppendRowRuns(img, y, key_, 0, img.width(), rows_[static_cast<std::size_t>(y)]);
+    ApplyShape();
+  }
+
+  // Only the `changed` parts of img differ from the last shape's frame;
+  // elsewhere the runs found before stand.
+  void UpdateShape(const QImage& img, std::span<const TRect> changed) {
     if (rows_.size() != static_cast<std::size_t>(img.height()) || rows_width_ != img.width()) {
-      rows_.assign(static_cast<std::size_t>(img.height()), {});
-      rows_width_ = img.width();
-      first = 0;
-      last = img.height();
+      UpdateShape(img);
+      return;
     }
-    for (int y = std::max(first, 0); y < std::min(last, img.height()); ++y)
-      RowRuns(img, y, key_, rows_[static_cast<std::size_t>(y)]);
+    Runs scratch;
+    for (const TRect& r : changed) {
+      const int from = std::max(r.Left, 0), to = std::min(r.Right, img.width());
+      if (from >= to) continue;
+      for (int y = std::max(r.Top, 0); y < std::min(r.Bottom, img.height()); ++y)
+        UpdateRowRuns(img, y, key_, from, to, rows_[static_cast<std::size_t>(y)], scratch);
+    }
+    ApplyShape();
+  }
+
+  void ApplyShape() {
     std::vector<QRect> runs = Bands(rows_);
     if (shape_known_ && runs == shape_) return;
     shape_ = std::move(runs);

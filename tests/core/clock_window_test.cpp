@@ -282,23 +282,35 @@ TEST_F(ClockWindowTest, SendsTheScreenOnlyWhatChanged) {
   EXPECT_EQ(window().presents, full);
   EXPECT_EQ(window().partial_presents, partial);
 
-  // A minute later only the flags have moved: the part sent covers where
-  // they were and where they are now.
+  // A minute later only the flags have moved: the parts sent cover where
+  // each was and is now, one part per flag.
   const auto hour = form->render.flags.HourPolygon, minute = form->render.flags.MinutePolygon;
   clock.Set(22, 11, 30);
   form->render.ShowTime = false;
   tick.fire();
   EXPECT_EQ(window().presents, full);
   ASSERT_EQ(window().partial_presents, partial + 1);
-  const TRect r = window().last_changed;
-  const std::array<TPoint, 4>* polygons[] = {&hour, &minute, &form->render.flags.HourPolygon,
-                                              &form->render.flags.MinutePolygon};
-  for (const auto* p : polygons)
-    for (const TPoint& q : *p) {
-      EXPECT_TRUE(q.X >= r.Left && q.X < r.Right && q.Y >= r.Top && q.Y < r.Bottom) << q.X << "," << q.Y;
-    }
-  EXPECT_GE(r.Left, 0);
-  EXPECT_LE(r.Right, form->Width());
+  ASSERT_EQ(window().last_changed.size(), 2u);
+  const std::array<TPoint, 4>* polygons[2][2] = {{&hour, &form->render.flags.HourPolygon},
+                                                 {&minute, &form->render.flags.MinutePolygon}};
+  for (int flag = 0; flag < 2; ++flag) {
+    const TRect r = window().last_changed[static_cast<std::size_t>(flag)];
+    for (const auto* p : polygons[flag])
+      for (const TPoint& q : *p) {
+        EXPECT_TRUE(q.X >= r.Left && q.X < r.Right && q.Y >= r.Top && q.Y < r.Bottom) << q.X << "," << q.Y;
+      }
+    EXPECT_GE(r.Left, 0);
+    EXPECT_LE(r.Right, form->Width());
+  }
+  // Seconds later only the minute flag has moved: only its part is sent.
+  clock.Set(22, 11, 45);
+  tick.fire();
+  ASSERT_EQ(window().partial_presents, partial + 2);
+  ASSERT_EQ(window().last_changed.size(), 1u);
+  for (const TPoint& q : form->render.flags.MinutePolygon) {
+    const TRect r = window().last_changed[0];
+    EXPECT_TRUE(q.X >= r.Left && q.X < r.Right && q.Y >= r.Top && q.Y < r.Bottom) << q.X << "," << q.Y;
+  }
 
   // The time text shown, in another colour, or another size: the whole frame.
   for (const char* keys : {"t", "c", "]"}) {

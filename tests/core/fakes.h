@@ -139,9 +139,9 @@ struct FakeWindow : Window {
     ++presents;
     presented = &frame;
   }
-  void Present(const Picture& frame, const TRect& changed) override {
+  void Present(const Picture& frame, std::span<const TRect> changed) override {
     ++partial_presents;
-    last_changed = changed;
+    last_changed.assign(changed.begin(), changed.end());
     presented = &frame;
   }
   void ReleaseCapture() override { ++captures_released; }
@@ -155,7 +155,7 @@ struct FakeWindow : Window {
   bool on_top;
   bool visible = false;
   int on_top_changes = 0, raised = 0, presents = 0, partial_presents = 0, captures_released = 0, moves_started = 0;
-  TRect last_changed;
+  std::vector<TRect> last_changed;
   const Picture* presented = nullptr;
 };
 

@@ -220,7 +220,7 @@ TEST_F(HelpWindowTest, FirstWaveStepShiftsEveryRowByItsTableEntry) {
   EXPECT_EQ(help->WavePhase, 1);
   // Only the logo's area goes to the screen again.
   EXPECT_EQ(help_window().partial_presents, presents + 1);
-  EXPECT_EQ(help_window().last_changed, TForm2::kImage2Bounds);
+  EXPECT_EQ(help_window().last_changed, std::vector<TRect>{TForm2::kImage2Bounds});
   // Redrawing the logo's area alone gives the picture a whole redraw gives.
   auto pixels = [&] {
     std::vector<TColor> v;

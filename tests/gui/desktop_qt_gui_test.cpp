@@ -99,13 +99,21 @@ TEST_F(QtDesktopTest, ShapeIsThePixelsThatAreNotTheKeyColour) {
   window->Present(*frame);
   EXPECT_TRUE(SameArea(widget_->mask(), expected - QRegion(12, 4, 3, 2)));
 
-  // A present of a known changed part rescans only those rows: a change in
-  // them shows, and the rows outside keep their shape.
+  // A present of known changed parts rescans only their pixels: a change in
+  // them shows, and the rest keeps its shape, also where a run crosses a
+  // part's edge.
   frame->FillRect({0, 7, 5, 9}, clYellow);
-  window->Present(*frame, TRect{0, 7, 20, 9});
+  const TRect rows[] = {{0, 7, 20, 9}};
+  window->Present(*frame, rows);
   EXPECT_TRUE(SameArea(widget_->mask(), expected - QRegion(12, 4, 3, 2) - QRegion(0, 7, 5, 2)));
   frame->FillRect({12, 4, 15, 6}, clBlue);
-  window->Present(*frame, TRect{12, 4, 15, 6});
+  frame->FillRect({6, 2, 7, 3}, clYellow);  // splits the block's run on row 2
+  const TRect two[] = {{12, 4, 15, 6}, {4, 1, 7, 3}};
+  window->Present(*frame, two);
+  EXPECT_TRUE(SameArea(widget_->mask(), expected - QRegion(0, 7, 5, 2) - QRegion(6, 2, 1, 1)));
+  frame->FillRect({6, 2, 7, 3}, clBlue);  // and joins it again
+  const TRect mend[] = {{6, 2, 7, 3}};
+  window->Present(*frame, mend);
   EXPECT_TRUE(SameArea(widget_->mask(), expected - QRegion(0, 7, 5, 2)));
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -150,7 +151,7 @@ TEST(FaceRedrawTest, PartRedrawsEqualWholeFramesAndStayInsideTheirPart) {
       SetUpRenderState(s, size);
       s.ShowTime = show_time;
       auto previous = graphics.NewBitmap(size + 10, size + 10);
-      int parts = 0, nothing = 0;
+      int parts = 0;
       // Ticks 2.5 s apart across a minute's end, then a jump of hours.
       for (int tick = 0; tick <= 14; ++tick) {
         const int ms = 59 * 60000 + 41000 + tick * 2500 + (tick == 14 ? 5 * 3600000 : 0);
@@ -166,26 +167,25 @@ TEST(FaceRedrawTest, PartRedrawsEqualWholeFramesAndStayInsideTheirPart) {
           }
           const ClockFace::FrameChange& c = face.LastChange();
           if (tick == 0 && again == 0) {
-            EXPECT_EQ(c.kind, ClockFace::FrameChange::Whole);
-          } else {
-            if (again == 1) EXPECT_EQ(c.kind, ClockFace::FrameChange::None) << "the same time twice";
-            TRect part{};
-            if (c.kind == ClockFace::FrameChange::Part) part = c.rect, ++parts;
-            if (c.kind == ClockFace::FrameChange::None) ++nothing;
-            if (c.kind != ClockFace::FrameChange::Whole) {
-              int outside = 0;
-              for (int y = 0; y < size; ++y)
-                for (int x = 0; x < size; ++x)
-                  if (x < part.Left || x >= part.Right || y < part.Top || y >= part.Bottom)
-                    outside += face.Frame().Pixel(x, y) != previous->Pixel(x, y);
-              EXPECT_EQ(outside, 0) << size << " tick " << tick;
-            }
+            EXPECT_TRUE(c.whole);
+          } else if (again == 1) {
+            EXPECT_TRUE(!c.whole && c.parts.empty()) << "the same time twice";
+          } else if (!c.whole) {
+            parts += !c.parts.empty();
+            int outside = 0;
+            for (int y = 0; y < size; ++y)
+              for (int x = 0; x < size; ++x)
+                outside += std::none_of(c.parts.begin(), c.parts.end(),
+                                        [&](const TRect& r) {
+                                          return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+                                        }) &&
+                           face.Frame().Pixel(x, y) != previous->Pixel(x, y);
+            EXPECT_EQ(outside, 0) << size << " tick " << tick;
           }
           previous->Draw(0, 0, face.Frame());
         }
       }
       if (size >= 239) EXPECT_GT(parts, 0) << size << " the flags never moved alone";
-      EXPECT_GT(nothing, 0) << size;
     }
   }
 }
