@@ -34,9 +34,30 @@ void BM_Frame(benchmark::State& state) {
   int second = 0;
   for (auto _ : state) {
     second = (second + 1) % 60;
+    face.Invalidate();
     benchmark::DoNotOptimize(face.Draw(s, w, w, platform::EncodeDateTime(2026, 12, 13, 22, 10, second, 0), ":"));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FrameBytes(w)));
+}
+
+// What an idle clock draws on each tick: ticks 2.5 s apart, so that only the
+// minute flag moves (now and then the hour flag and the text too), and only
+// the parts they cover are drawn again.
+void BM_Tick(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0));
+  platform::Graphics& g = g_session->graphics();
+  ClockFace face(g, g.LoadBitmap(FindResource("BMP", "FACE")));
+  RenderState s;
+  s.Palette = kPalette;
+  SetUpRenderState(s, w);
+  s.ShowTime = true;
+  long long ms = 0;
+  for (auto _ : state) {
+    ms = (ms + 2500) % (24LL * 3600 * 1000);
+    const auto t = platform::EncodeDateTime(2026, 12, 13, static_cast<int>(ms / 3600000), static_cast<int>(ms / 60000 % 60),
+                                            static_cast<int>(ms / 1000 % 60), static_cast<int>(ms % 1000));
+    benchmark::DoNotOptimize(face.Draw(s, w, w, t, ":"));
+  }
 }
 
 void BM_Memset(benchmark::State& state) {
@@ -59,6 +80,7 @@ void BM_Memcpy(benchmark::State& state) {
 
 // Second argument: whether the frame writes the time text.
 BENCHMARK(BM_Frame)->Args({239, 1})->Args({1000, 1})->Args({239, 0})->Args({1000, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Tick)->Arg(239)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memset)->Arg(239)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memcpy)->Arg(239)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -80,6 +80,9 @@ class ClockFace {
   };
   const FrameChange& LastChange() const { return change_; }
 
+  // The next Draw redraws the whole frame.
+  void Invalidate() { drawn_.reset(); }
+
  private:
   // What a frame is drawn from; the same layers give the same picture.
   struct Layers {
