@@ -48,7 +48,7 @@ TRect AddBounds(const std::array<TPoint, 4>& p, TRect r) {
 // The canvas clipped to r for the scope's life, however it is left.
 class ClipScope {
  public:
-  ClipScope(platform::Canvas& c, const TRect& r) : c_(c) { c_.SetClipRect(r); }
+  ClipScope(platform::Canvas& c, const TRect& r) : c_(c) { c_.SetClip({&r, 1}); }
   ~ClipScope() { c_.ResetClip(); }
   ClipScope(const ClipScope&) = delete;
   ClipScope& operator=(const ClipScope&) = delete;

@@ -65,7 +65,8 @@ class ClockFace {
   // updating s; returns the time text for the tray hint. The image covers the
   // window plus a 10-pixel margin and is re-made only when the size changes.
   // Only what can differ from the frame before is redrawn: nothing when the
-  // layers are the same, the flags' old and new bounds when only they moved.
+  // layers are the same, the bounds of each moved flag's old and new place
+  // when only flags moved.
   // Throws std::invalid_argument for W or H below 1.
   std::string Draw(RenderState& s, int W, int H, platform::TDateTime now, const std::string& separator);
 

@@ -40,10 +40,10 @@ enum class TextAlign { Left, Right };
 
 class Canvas : public Picture {
  public:
-  // Limits every later drawing operation to r (right and bottom exclusive)
-  // until ResetClip: a part redrawn under a clip comes out exactly as the
-  // same part of the whole picture redrawn.
-  virtual void SetClipRect(const TRect& r) = 0;
+  // Limits every later drawing operation to the union of `parts` (right and
+  // bottom exclusive; they may overlap) until ResetClip: parts redrawn under
+  // a clip come out exactly as the same parts of the whole picture redrawn.
+  virtual void SetClip(std::span<const TRect> parts) = 0;
   virtual void ResetClip() = 0;
   // Fills r (right and bottom exclusive) with c, clipped to the bitmap.
   virtual void FillRect(const TRect& r, TColor c) = 0;

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPolygon>
+#include <QRegion>
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -71,30 +72,44 @@ QtCanvas::QtCanvas(int w, int h) : image_(std::max(w, 1), std::max(h, 1), QImage
 
 TColor QtCanvas::Pixel(int x, int y) const { return FromQRgb(Row(image_, y)[x]); }
 
-TRect QtCanvas::Clip(const TRect& r) const {
+template <typename F>
+void QtCanvas::ForEachPart(const TRect& r, F&& f) const {
   const TRect k = Intersect(r, Width(), Height());
-  if (!clipped_ || k.Right == 0) return k;
-  const TRect c{std::max(k.Left, clip_.Left), std::max(k.Top, clip_.Top), std::min(k.Right, clip_.Right),
-                std::min(k.Bottom, clip_.Bottom)};
-  if (c.Left >= c.Right || c.Top >= c.Bottom) return {};
-  return c;
+  if (k.Right == 0) return;
+  if (!clipped_) {
+    f(k);
+    return;
+  }
+  for (const TRect& c : clip_) {
+    const TRect p{std::max(k.Left, c.Left), std::max(k.Top, c.Top), std::min(k.Right, c.Right),
+                  std::min(k.Bottom, c.Bottom)};
+    if (p.Left < p.Right && p.Top < p.Bottom) f(p);
+  }
 }
 
-void QtCanvas::SetClipRect(const TRect& r) {
+void QtCanvas::SetClip(std::span<const TRect> parts) {
   clipped_ = true;
-  clip_ = r;
+  clip_.assign(parts.begin(), parts.end());
 }
 
-void QtCanvas::ResetClip() { clipped_ = false; }
+void QtCanvas::ResetClip() {
+  clipped_ = false;
+  clip_.clear();
+}
 
 void QtCanvas::ClipPainter(QPainter& painter) const {
-  if (clipped_) painter.setClipRect(QRect(clip_.Left, clip_.Top, clip_.Right - clip_.Left, clip_.Bottom - clip_.Top));
+  if (!clipped_) return;
+  QRegion region;
+  for (const TRect& c : clip_)
+    if (c.Left < c.Right && c.Top < c.Bottom) region += QRect(c.Left, c.Top, c.Right - c.Left, c.Bottom - c.Top);
+  painter.setClipRegion(region);
 }
 
 void QtCanvas::FillRect(const TRect& r, TColor c) {
-  const TRect k = Clip(r);
   const QRgb v = ToQRgb(c);
-  for (int y = k.Top; y < k.Bottom; ++y) std::fill(Row(image_, y) + k.Left, Row(image_, y) + k.Right, v);
+  ForEachPart(r, [&](const TRect& k) {
+    for (int y = k.Top; y < k.Bottom; ++y) std::fill(Row(image_, y) + k.Left, Row(image_, y) + k.Right, v);
+  });
 }
 
 void QtCanvas::StretchDraw(const TRect& r, const Picture& src) {
@@ -105,8 +120,13 @@ void QtCanvas::CopyRect(const TRect& dest, const Picture& src, const TRect& src_
   const int dw = dest.Right - dest.Left, dh = dest.Bottom - dest.Top;
   const int sw = src_rect.Right - src_rect.Left, sh = src_rect.Bottom - src_rect.Top;
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
-  const TRect k = Clip(dest);
-  if (k.Right == 0) return;
+  ForEachPart(dest, [&](const TRect& k) { CopyRectPart(k, dest, src, src_rect); });
+}
+
+// CopyRect within k, a part of dest inside the bitmap.
+void QtCanvas::CopyRectPart(const TRect& k, const TRect& dest, const Picture& src, const TRect& src_rect) {
+  const int dw = dest.Right - dest.Left, dh = dest.Bottom - dest.Top;
+  const int sw = src_rect.Right - src_rect.Left, sh = src_rect.Bottom - src_rect.Top;
   const QImage& s = ImageOf(src);
   if (dw == sw && dh == sh && src_rect.Left >= 0 && src_rect.Top >= 0 && src_rect.Right <= s.width() &&
       src_rect.Bottom <= s.height()) {
@@ -171,21 +191,21 @@ void QtCanvas::CopyRect(const TRect& dest, const Picture& src, const TRect& src_
 
 void QtCanvas::Blit(int x, int y, const Picture& src, bool keyed, TColor key) {
   const QImage& s = ImageOf(src);
-  const TRect k = Clip(TRect{x, y, x + s.width(), y + s.height()});
-  if (k.Right == 0) return;
   const QRgb kv = ToQRgb(key) & 0xFFFFFFU;
-  const int n = k.Right - k.Left;
-  for (int yy = k.Top; yy < k.Bottom; ++yy) {
-    const QRgb* in = Row(s, yy - y) + (k.Left - x);
-    QRgb* out = Row(image_, yy) + k.Left;
-    // Both images are RGB32, whose pixels always carry an opaque alpha byte.
-    if (!keyed) {
-      std::memcpy(out, in, static_cast<std::size_t>(n) * sizeof(QRgb));
-      continue;
+  ForEachPart(TRect{x, y, x + s.width(), y + s.height()}, [&](const TRect& k) {
+    const int n = k.Right - k.Left;
+    for (int yy = k.Top; yy < k.Bottom; ++yy) {
+      const QRgb* in = Row(s, yy - y) + (k.Left - x);
+      QRgb* out = Row(image_, yy) + k.Left;
+      // Both images are RGB32, whose pixels always carry an opaque alpha byte.
+      if (!keyed) {
+        std::memcpy(out, in, static_cast<std::size_t>(n) * sizeof(QRgb));
+        continue;
+      }
+      for (int i = 0; i < n; ++i)
+        if ((in[i] & 0xFFFFFFU) != kv) out[i] = in[i];
     }
-    for (int i = 0; i < n; ++i)
-      if ((in[i] & 0xFFFFFFU) != kv) out[i] = in[i];
-  }
+  });
 }
 
 void QtCanvas::Draw(int x, int y, const Picture& src) { Blit(x, y, src, false, 0); }
@@ -260,15 +280,15 @@ void QtCanvas::TextOut(int x, int y, std::string_view text, const FontSpec& font
   const TextStamp& t = Stamp(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), font);
   const int left = align == TextAlign::Right ? x - t.advance : x;
   const QPoint at = QPoint(left, y + t.ascent) + t.offset;
-  const TRect k = Clip(TRect{at.x(), at.y(), at.x() + t.mask.width(), at.y() + t.mask.height()});
-  if (k.Right == 0) return;
   const QRgb v = ToQRgb(font.color);
-  for (int yy = k.Top; yy < k.Bottom; ++yy) {
-    const QRgb* in = Row(t.mask, yy - at.y());
-    QRgb* out = Row(image_, yy);
-    for (int xx = k.Left; xx < k.Right; ++xx)
-      if (qAlpha(in[xx - at.x()]) != 0) out[xx] = v;
-  }
+  ForEachPart(TRect{at.x(), at.y(), at.x() + t.mask.width(), at.y() + t.mask.height()}, [&](const TRect& k) {
+    for (int yy = k.Top; yy < k.Bottom; ++yy) {
+      const QRgb* in = Row(t.mask, yy - at.y());
+      QRgb* out = Row(image_, yy);
+      for (int xx = k.Left; xx < k.Right; ++xx)
+        if (qAlpha(in[xx - at.x()]) != 0) out[xx] = v;
+    }
+  });
 }
 
 std::unique_ptr<Canvas> QtGraphics::NewBitmap(int w, int h) { return std::make_unique<QtCanvas>(w, h); }

@@ -55,7 +55,7 @@ class QtCanvas final : public Canvas {
   void Draw(int x, int y, const Picture& src) override;
   void DrawTransparent(int x, int y, const Picture& src, TColor key) override;
   void TextOut(int x, int y, std::string_view text, const FontSpec& font, TextAlign align) override;
-  void SetClipRect(const TRect& r) override;
+  void SetClip(std::span<const TRect> parts) override;
   void ResetClip() override;
   const QImage& image() const { return image_; }
 
@@ -71,12 +71,14 @@ class QtCanvas final : public Canvas {
   };
   const TextStamp& Stamp(const QString& text, const FontSpec& font);
   void Blit(int x, int y, const Picture& src, bool keyed, TColor key);
-  // r within the bitmap and the clip, or an empty rectangle.
-  TRect Clip(const TRect& r) const;
+  void CopyRectPart(const TRect& k, const TRect& dest, const Picture& src, const TRect& src_rect);
+  // Calls f with each part of r that lies within the bitmap and the clip.
+  template <typename F>
+  void ForEachPart(const TRect& r, F&& f) const;
   void ClipPainter(QPainter& painter) const;
   QImage image_;
   bool clipped_ = false;
-  TRect clip_;
+  std::vector<TRect> clip_;
   TextStamp stamp_;
 };
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "clock/unit1.h"
@@ -282,35 +284,43 @@ TEST_F(ClockWindowTest, SendsTheScreenOnlyWhatChanged) {
   EXPECT_EQ(window().presents, full);
   EXPECT_EQ(window().partial_presents, partial);
 
-  // A minute later only the flags have moved: the parts sent cover where
-  // each was and is now, one part per flag.
+  // A minute later only the flags have moved: the parts sent cover every
+  // corner of both, where they were and where they are now, and stay inside
+  // the window.
+  const auto covered = [&](TPoint q) {
+    return std::any_of(window().last_changed.begin(), window().last_changed.end(), [q](const TRect& r) {
+      return q.X >= r.Left && q.X < r.Right && q.Y >= r.Top && q.Y < r.Bottom;
+    });
+  };
   const auto hour = form->render.flags.HourPolygon, minute = form->render.flags.MinutePolygon;
   clock.Set(22, 11, 30);
   form->render.ShowTime = false;
   tick.fire();
   EXPECT_EQ(window().presents, full);
   ASSERT_EQ(window().partial_presents, partial + 1);
-  ASSERT_EQ(window().last_changed.size(), 2u);
-  const std::array<TPoint, 4>* polygons[2][2] = {{&hour, &form->render.flags.HourPolygon},
-                                                 {&minute, &form->render.flags.MinutePolygon}};
-  for (int flag = 0; flag < 2; ++flag) {
-    const TRect r = window().last_changed[static_cast<std::size_t>(flag)];
-    for (const auto* p : polygons[flag])
-      for (const TPoint& q : *p) {
-        EXPECT_TRUE(q.X >= r.Left && q.X < r.Right && q.Y >= r.Top && q.Y < r.Bottom) << q.X << "," << q.Y;
-      }
+  for (const auto& p : {hour, minute, form->render.flags.HourPolygon, form->render.flags.MinutePolygon})
+    for (const TPoint& q : p) EXPECT_TRUE(covered(q)) << q.X << "," << q.Y;
+  for (const TRect& r : window().last_changed) {
     EXPECT_GE(r.Left, 0);
+    EXPECT_GE(r.Top, 0);
     EXPECT_LE(r.Right, form->Width());
+    EXPECT_LE(r.Bottom, form->Height());
   }
-  // Seconds later only the minute flag has moved: only its part is sent.
+  // Seconds later only the minute flag has moved: only its parts are sent,
+  // none beyond a few pixels around where it was and is.
+  const auto minute_before = form->render.flags.MinutePolygon;
   clock.Set(22, 11, 45);
   tick.fire();
   ASSERT_EQ(window().partial_presents, partial + 2);
-  ASSERT_EQ(window().last_changed.size(), 1u);
-  for (const TPoint& q : form->render.flags.MinutePolygon) {
-    const TRect r = window().last_changed[0];
-    EXPECT_TRUE(q.X >= r.Left && q.X < r.Right && q.Y >= r.Top && q.Y < r.Bottom) << q.X << "," << q.Y;
-  }
+  TRect around{form->Width(), form->Height(), 0, 0};
+  for (const auto& p : {minute_before, form->render.flags.MinutePolygon})
+    for (const TPoint& q : p) {
+      EXPECT_TRUE(covered(q)) << q.X << "," << q.Y;
+      around = {std::min(around.Left, q.X - 4), std::min(around.Top, q.Y - 4), std::max(around.Right, q.X + 5),
+                std::max(around.Bottom, q.Y + 5)};
+    }
+  for (const TRect& r : window().last_changed)
+    EXPECT_TRUE(r.Left >= around.Left && r.Top >= around.Top && r.Right <= around.Right && r.Bottom <= around.Bottom);
 
   // The time text shown, in another colour, or another size: the whole frame.
   for (const char* keys : {"t", "c", "]"}) {

@@ -42,9 +42,10 @@ class FakeCanvas : public Canvas {
   TColor Pixel(int x, int y) const override { return px_.at(Index(x, y)); }
   // Outside the clip a drawing operation leaves the pixel as it is.
   void SetPixel(int x, int y, TColor c) {
-    if (!clip_ || (x >= clip_->Left && x < clip_->Right && y >= clip_->Top && y < clip_->Bottom)) px_.at(Index(x, y)) = c;
+    const auto inside = [x, y](const TRect& r) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; };
+    if (!clip_ || std::any_of(clip_->begin(), clip_->end(), inside)) px_.at(Index(x, y)) = c;
   }
-  void SetClipRect(const TRect& r) override { clip_ = r; }
+  void SetClip(std::span<const TRect> parts) override { clip_.emplace(parts.begin(), parts.end()); }
   void ResetClip() override { clip_.reset(); }
 
   void FillRect(const TRect& r, TColor c) override {
@@ -99,7 +100,7 @@ class FakeCanvas : public Canvas {
   }
   int w_, h_;
   std::vector<TColor> px_;
-  std::optional<TRect> clip_;
+  std::optional<std::vector<TRect>> clip_;
 };
 
 class FakeGraphics : public Graphics {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -81,29 +82,36 @@ TEST(QtCanvasTest, ClippedOperationsChangeOnlyTheClippedPartOfTheirPixels) {
       {"DrawTransparent", [&](Canvas& c) { c.DrawTransparent(-30, -10, *logo, logo->Pixel(0, logo->Height() - 1)); }},
       {"TextOut", [&](Canvas& c) { c.TextOut(110, 40, "22:10", font, TextAlign::Right); }},
   };
-  const TRect clips[] = {{30, 35, 70, 60}, {-5, -5, 12, 200}, {0, 0, 160, 120}, {80, 50, 80, 90}};
+  // One part, one reaching outside, the whole, an empty one, overlapping
+  // parts, and none at all.
+  const std::vector<std::vector<TRect>> clips = {
+      {{30, 35, 70, 60}}, {{-5, -5, 12, 200}}, {{0, 0, 160, 120}}, {{80, 50, 80, 90}},
+      {{10, 10, 50, 30}, {40, 20, 90, 70}, {120, 0, 130, 120}, {45, 25, 60, 40}}, {}};
   for (const auto& [name, op] : ops)
-    for (const TRect& clip : clips) {
+    for (const auto& clip : clips) {
       auto whole = g.NewBitmap(160, 120), part = g.NewBitmap(160, 120);
       whole->FillRect({0, 0, 160, 120}, clYellow);
       part->FillRect({0, 0, 160, 120}, clYellow);
       op(*whole);
-      part->SetClipRect(clip);
+      part->SetClip(clip);
       op(*part);
       part->ResetClip();
       int wrong = 0, changed = 0;
       for (int y = 0; y < 120; ++y)
         for (int x = 0; x < 160; ++x) {
-          const bool inside = x >= clip.Left && x < clip.Right && y >= clip.Top && y < clip.Bottom;
+          const bool inside = std::any_of(clip.begin(), clip.end(), [x, y](const TRect& r) {
+            return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+          });
           wrong += part->Pixel(x, y) != (inside ? whole->Pixel(x, y) : clYellow);
           changed += inside && whole->Pixel(x, y) != clYellow;
         }
-      EXPECT_EQ(wrong, 0) << name << " clipped to " << clip.Left << "," << clip.Top;
-      if (clip.Left == 0 && clip.Right == 160) EXPECT_GT(changed, 0) << name << " drew nothing";
+      EXPECT_EQ(wrong, 0) << name << " clipped to " << clip.size() << " parts";
+      if (clip.size() > 1) EXPECT_GT(changed, 0) << name << " drew nothing";
     }
   // After ResetClip the whole canvas is drawn on again.
   auto c = g.NewBitmap(20, 20);
-  c->SetClipRect({0, 0, 5, 5});
+  const TRect corner[] = {{0, 0, 5, 5}};
+  c->SetClip(corner);
   c->ResetClip();
   c->FillRect({0, 0, 20, 20}, clBlue);
   EXPECT_EQ(c->Pixel(19, 19), clBlue);

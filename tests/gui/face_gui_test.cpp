@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "clock/face.h"
 #include "platform/qt/canvas_qt.h"
@@ -172,13 +173,14 @@ TEST(FaceRedrawTest, PartRedrawsEqualWholeFramesAndStayInsideTheirPart) {
             EXPECT_TRUE(!c.whole && c.parts.empty()) << "the same time twice";
           } else if (!c.whole) {
             parts += !c.parts.empty();
+            std::vector<char> in_part(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0);
+            for (const TRect& r : c.parts)
+              for (int y = r.Top; y < r.Bottom; ++y)
+                for (int x = r.Left; x < r.Right; ++x) in_part[static_cast<std::size_t>(y * size + x)] = 1;
             int outside = 0;
             for (int y = 0; y < size; ++y)
               for (int x = 0; x < size; ++x)
-                outside += std::none_of(c.parts.begin(), c.parts.end(),
-                                        [&](const TRect& r) {
-                                          return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
-                                        }) &&
+                outside += !in_part[static_cast<std::size_t>(y * size + x)] &&
                            face.Frame().Pixel(x, y) != previous->Pixel(x, y);
             EXPECT_EQ(outside, 0) << size << " tick " << tick;
           }
