@@ -117,7 +117,10 @@ bool ClockFace::Layers::SameButFlags(const Layers& o) const {
 
 void ClockFace::Compose(const Layers& l) {
   platform::Canvas& c = *frame_;
-  c.FillRect(TRect{-10, -10, l.W + 10, l.H + 10}, clYellow);
+  // The key colour under everything; the face then covers every pixel of
+  // the window, so only the margin beyond it needs the fill.
+  c.FillRect(TRect{l.W, 0, l.W + 10, l.H + 10}, clYellow);
+  c.FillRect(TRect{0, l.H, l.W, l.H + 10}, clYellow);
   c.StretchDraw(TRect{0, 0, l.W, l.H}, *face_);
   c.Polygon(l.hour, clBlue);
   c.Polygon(l.minute, clRed);
