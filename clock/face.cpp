@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 #include <utility>
+#include <vector>
 #include <stdexcept>
 
 namespace tockel {
@@ -45,10 +47,10 @@ TRect AddBounds(const std::array<TPoint, 4>& p, TRect r) {
   return r;
 }
 
-// The canvas clipped to r for the scope's life, however it is left.
+// The canvas clipped to the parts for the scope's life, however it is left.
 class ClipScope {
  public:
-  ClipScope(platform::Canvas& c, const TRect& r) : c_(c) { c_.SetClip({&r, 1}); }
+  ClipScope(platform::Canvas& c, std::span<const TRect> parts) : c_(c) { c_.SetClip(parts); }
   ~ClipScope() { c_.ResetClip(); }
   ClipScope(const ClipScope&) = delete;
   ClipScope& operator=(const ClipScope&) = delete;
@@ -83,20 +85,25 @@ std::string ClockFace::Draw(RenderState& s, int W, int H, platform::TDateTime no
 
   // Most ticks draw what the frame already holds, and the flags move a pixel
   // now and then: redrawing only what can differ keeps an idle clock nearly
-  // free. A part is redrawn with every layer, so flags that overlap there
-  // come out as in a whole frame.
+  // free. The parts are redrawn with every layer, so whatever overlaps there
+  // comes out as in a whole frame.
   change_.parts.clear();
-  if (same_size && before && before->SameButFlags(l)) {
+  if (same_size && before && before->SameButMoving(l)) {
     change_.whole = false;
-    const std::pair<const std::array<TPoint, 4>*, const std::array<TPoint, 4>*> flags[] = {
-        {&before->hour, &l.hour}, {&before->minute, &l.minute}};
-    for (const auto& [was, is] : flags) {
-      if (*was == *is) continue;
-      const TRect r = AddBounds(*is, AddBounds(*was, TRect{W, H, 0, 0}));
-      {
-        const ClipScope clip(*frame_, r);
-        Compose(l);
-      }
+    std::vector<TRect> parts;
+    if (before->hour != l.hour) parts.push_back(AddBounds(l.hour, AddBounds(before->hour, TRect{W, H, 0, 0})));
+    if (before->minute != l.minute) parts.push_back(AddBounds(l.minute, AddBounds(before->minute, TRect{W, H, 0, 0})));
+    // A new minute's text: the band of rows that either text can reach, a
+    // text height above and below its cell, across the whole window.
+    if (before->text != l.text) {
+      const int p = std::max(l.font.pixel_size, 1);
+      parts.push_back(TRect{0, l.text_y - p, W, l.text_y + 2 * p});
+    }
+    if (!parts.empty()) {
+      const ClipScope clip(*frame_, parts);
+      Compose(l);
+    }
+    for (const TRect& r : parts) {
       const TRect shown{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, W), std::min(r.Bottom, H)};
       if (shown.Left < shown.Right && shown.Top < shown.Bottom) change_.parts.push_back(shown);
     }
@@ -109,8 +116,9 @@ std::string ClockFace::Draw(RenderState& s, int W, int H, platform::TDateTime no
   return t.time_text;
 }
 
-bool ClockFace::Layers::SameButFlags(const Layers& o) const {
-  return W == o.W && H == o.H && show_time == o.show_time && text == o.text && font.family == o.font.family &&
+// The same but for where the flags are and which time the text shows.
+bool ClockFace::Layers::SameButMoving(const Layers& o) const {
+  return W == o.W && H == o.H && show_time == o.show_time && font.family == o.font.family &&
          font.pixel_size == o.font.pixel_size && font.color == o.font.color && text_x == o.text_x &&
          text_y == o.text_y;
 }

@@ -66,7 +66,7 @@ class ClockFace {
   // window plus a 10-pixel margin and is re-made only when the size changes.
   // Only what can differ from the frame before is redrawn: nothing when the
   // layers are the same, the bounds of each moved flag's old and new place
-  // when only flags moved.
+  // and the text's rows when only the flags and the minute moved.
   // Throws std::invalid_argument for W or H below 1.
   std::string Draw(RenderState& s, int W, int H, platform::TDateTime now, const std::string& separator);
 
@@ -74,7 +74,8 @@ class ClockFace {
   const platform::Canvas& Frame() const { return *frame_; }
 
   // What the last Draw changed in the window's W x H pixels: the whole, or
-  // the parts where a flag that moved was and is now (none when nothing changed).
+  // the parts where a flag that moved was and is now and, when the text shows
+  // a new minute, the rows it is written on (none when nothing changed).
   struct FrameChange {
     bool whole = true;
     std::vector<TRect> parts;  // right and bottom exclusive
@@ -93,7 +94,7 @@ class ClockFace {
     std::string text;
     platform::FontSpec font;
     int text_x = 0, text_y = 0;
-    bool SameButFlags(const Layers& o) const;
+    bool SameButMoving(const Layers& o) const;
   };
   void Compose(const Layers& l);
 

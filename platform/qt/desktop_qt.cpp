@@ -178,6 +178,7 @@ class QtWindow final : public QWidget, public Window {
   void Show() override {
     if (!isVisible()) x11::PrepareStateBeforeMap(NativeId());
     show();
+    ReshapeIfRecreated();
     if (!x11::Available()) SyncFlags();
     WatchMapped();
   }
@@ -427,6 +428,11 @@ class QtWindow final : public QWidget, public Window {
     if (shape_known_ && runs == shape_) return;
     shape_ = std::move(runs);
     shape_known_ = true;
+    if (x11::Available()) {
+      shaped_id_ = NativeId();
+      x11::SetShape(shaped_id_, shape_);
+      return;
+    }
     if (shape_.empty()) {
       // An empty region would mean "no shape", the whole window: keep a
       // region that lies outside the window instead.
@@ -436,6 +442,13 @@ class QtWindow final : public QWidget, public Window {
     QRegion region;
     region.setRects(shape_.data(), static_cast<int>(shape_.size()));
     setMask(region);
+  }
+
+  // A native window that Qt made anew has no shape yet.
+  void ReshapeIfRecreated() {
+    if (!x11::Available() || !shape_known_ || NativeId() == shaped_id_) return;
+    shaped_id_ = NativeId();
+    x11::SetShape(shaped_id_, shape_);
   }
 
   // The window manager forgets the skip-taskbar state whenever the window is
@@ -463,6 +476,7 @@ class QtWindow final : public QWidget, public Window {
       native_id_ = id;
       x11::SetClassHint(id, class_name_);
     }
+    ReshapeIfRecreated();
     if (!x11::IsViewable(id)) return;
     if (Mapped()) SyncFlags();
     if (alpha_blend_ && !opacity_written_) {
@@ -486,6 +500,7 @@ class QtWindow final : public QWidget, public Window {
   QRect asked_;
   const std::string class_name_;
   WId native_id_ = 0;
+  WId shaped_id_ = 0;  // the native window that the X shape was last set on
   QImage frame_;
   bool presented_ = false;
   std::uint64_t presented_sum_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/qt/x11_qt.h"
 
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
@@ -135,6 +136,18 @@ void WriteOpacity(WId window, std::uint8_t value) {
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, Win(window), opacity, XCB_ATOM_CARDINAL, 32, 1, &v);
   }
   xcb_flush(c);
+}
+
+void SetShape(WId window, std::span<const QRect> rects) {
+  xcb_connection_t* c = Connection();
+  if (!c) return;
+  std::vector<xcb_rectangle_t> r;
+  r.reserve(rects.size());
+  for (const QRect& q : rects)
+    r.push_back({static_cast<std::int16_t>(q.x()), static_cast<std::int16_t>(q.y()),
+                 static_cast<std::uint16_t>(q.width()), static_cast<std::uint16_t>(q.height())});
+  xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED, Win(window), 0, 0,
+                       static_cast<std::uint32_t>(r.size()), r.data());
 }
 
 void Flush() {

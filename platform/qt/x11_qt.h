@@ -3,9 +3,11 @@
 // Qt's own xcb connection. Every function does nothing (or answers "yes") when
 // the application does not run on xcb, so the offscreen platform works too.
 
+#include <QRect>
 #include <QtGui/qwindowdefs.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace tockel::platform::x11 {
@@ -35,6 +37,13 @@ bool IsViewable(WId window);
 // Writes _NET_WM_WINDOW_OPACITY as Qt does (value x 0x01010101, removed for
 // 255). Rewriting the same value still notifies the compositor.
 void WriteOpacity(WId window, std::uint8_t value);
+
+// Sets the window's shape to the union of rects, which must be in y-x banded
+// order (rows of equal-height bands, each band's rectangles left to right);
+// no rectangles leave nothing of the window. Set here rather than as Qt's
+// widget mask: Qt cuts every repaint and flush to its mask, which turns a
+// one-rectangle update of a round window into hundreds of requests.
+void SetShape(WId window, std::span<const QRect> rects);
 
 // Sends everything queued on the connection to the X server.
 void Flush();

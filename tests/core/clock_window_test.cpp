@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <string>
 
@@ -328,11 +329,19 @@ TEST_F(ClockWindowTest, SendsTheScreenOnlyWhatChanged) {
     Type(keys);
     EXPECT_GT(window().presents, before) << keys;
   }
-  // With the text shown, a new minute changes it: the whole frame again.
-  const int before = window().presents;
+  // With the text shown, a new minute changes it: the parts sent also take
+  // in the rows of its cell, across the window.
+  ASSERT_TRUE(form->render.ShowTime);
+  const int before = window().presents, partial_before = window().partial_presents;
   clock.Set(22, 12, 30);
   tick.fire();
-  EXPECT_EQ(window().presents, before + 1);
+  EXPECT_EQ(window().presents, before);
+  ASSERT_EQ(window().partial_presents, partial_before + 1);
+  const int top = static_cast<int>(std::lround(form->Height() * 0.795));
+  const int cell = platform::PointsToPixels(static_cast<int>(std::lround(form->Height() / 14.0)));
+  EXPECT_TRUE(std::any_of(window().last_changed.begin(), window().last_changed.end(), [&](const TRect& r) {
+    return r.Left == 0 && r.Right == form->Width() && r.Top <= top && r.Bottom >= top + cell;
+  }));
 }
 
 TEST_F(ClockWindowTest, RunsWithoutATray) {
