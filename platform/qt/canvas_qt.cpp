@@ -1,7 +1,8 @@
 #include "platform/qt/canvas_qt.h"
 
+#include "platform/polygon_raster.h"
+
 #include <QPainter>
-#include <QPolygon>
 #include <QRegion>
 #include <algorithm>
 #include <cstring>
@@ -212,15 +213,23 @@ void QtCanvas::Draw(int x, int y, const Picture& src) { Blit(x, y, src, false, 0
 
 void QtCanvas::DrawTransparent(int x, int y, const Picture& src, TColor key) { Blit(x, y, src, true, key); }
 
+// Drawn row by row from its spans rather than by QPainter: each part of a
+// clip then costs only its own rows, and the pixels are the same on every
+// platform.
 void QtCanvas::Polygon(std::span<const TPoint> points, TColor c) {
-  QPolygon poly;
-  for (const TPoint& p : points) poly << QPoint(p.X, p.Y);
-  QPainter painter(&image_);
-  painter.setRenderHints(NoSmoothing());
-  ClipPainter(painter);
-  painter.setPen(QPen(QColor(ToQRgb(c)), 1));
-  painter.setBrush(QColor(ToQRgb(c)));
-  painter.drawPolygon(poly);
+  const PolygonRaster raster(points);
+  const QRgb v = ToQRgb(c);
+  std::vector<std::pair<int, int>> spans;
+  ForEachPart(raster.Bounds(), [&](const TRect& k) {
+    for (int y = k.Top; y < k.Bottom; ++y) {
+      raster.Row(y, spans);
+      QRgb* out = Row(image_, y);
+      for (const auto& [a, b] : spans) {
+        const int x0 = std::max(a, k.Left), x1 = std::min(b, k.Right);
+        if (x0 < x1) std::fill(out + x0, out + x1, v);
+      }
+    }
+  });
 }
 
 void QtCanvas::Rectangle(const TRect& r, TColor pen, TColor brush) {

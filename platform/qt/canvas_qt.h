@@ -1,8 +1,8 @@
 #pragma once
-// Canvas and pictures on QImage (Format_RGB32). Fills, stretches and copies
-// work on the pixels directly; polygons and rounded rectangles go through
-// QPainter with antialiasing off, and text is drawn by QPainter once into a
-// mask that later calls with the same text and font stamp again.
+// Canvas and pictures on QImage (Format_RGB32). Fills, stretches, copies and
+// polygons work on the pixels directly; rectangles go through QPainter with
+// antialiasing off, and text is drawn by QPainter once into a mask that later
+// calls with the same text and font stamp again.
 
 #include <QFont>
 #include <QImage>
