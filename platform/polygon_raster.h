@@ -30,6 +30,7 @@ class PolygonRaster {
  private:
   std::vector<TPoint> points_;
   TRect bounds_{};
+  bool narrow_ = true;  // 64-bit arithmetic suffices
 };
 
 }  // namespace tockel::platform
