@@ -11,6 +11,7 @@ namespace {
 // Coordinates this far from the origin keep every product below in 64 bits;
 // beyond, the arithmetic takes 128 bits.
 constexpr int kNarrow = 1 << 24;
+__extension__ typedef __int128 Wide;
 
 template <typename Int>
 struct Ratio {  // num / den with den > 0
@@ -112,7 +113,7 @@ void PolygonRaster::Row(int y, std::vector<std::pair<int, int>>& spans) const {
   if (narrow_)
     RowSpans<std::int64_t>(points_, bounds_, y, spans);
   else
-    RowSpans<__int128>(points_, bounds_, y, spans);
+    RowSpans<Wide>(points_, bounds_, y, spans);
   SmallSort(spans.data(), spans.data() + spans.size(), std::less<>());
   std::size_t out = 0;
   for (std::size_t i = 0; i < spans.size(); ++i) {

@@ -66,6 +66,7 @@ TEST(PolygonRasterTest, DrawsWhatIsInsideAndNothingFarOutside) {
       {"line", {{3, 4}, {30, 19}}, true},
       {"point", {{5, 5}}, true},
       {"far from the origin", {{-1000, 700}, {-960, 650}, {-930, 720}}, true},
+      {"beyond 64-bit products", {{40000000, -30000000}, {40000037, -29999990}, {40000011, -29999961}}, true},
   };
   for (const auto& [size, h, m, sec] :
        {std::array{239, 22, 10, 30}, std::array{1000, 3, 15, 0}, std::array{32, 7, 47, 12}, std::array{1000, 9, 59, 59}}) {
