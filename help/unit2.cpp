@@ -80,7 +80,9 @@ TForm2::TForm2(ClockServices& services, TtockelFORM& tockelFORM)
              kLabel1Bounds.Bottom - kLabel1Bounds.Top),
       tockelFORM_(tockelFORM),
       site_url_(services.site_url),
-      frame_(services.desktop.graphics().NewBitmap(kWidth, kHeight)) {
+      frame_(services.desktop.graphics().NewBitmap(kWidth, kHeight)),
+      under_logo_(services.desktop.graphics().NewBitmap(kImage2Bounds.Right - kImage2Bounds.Left,
+                                                        kImage2Bounds.Bottom - kImage2Bounds.Top)) {
   // Unlike a timer that ticks from creation to the end and finds the wave off
   // nearly every time, this one runs only while the logo waves where it can
   // be seen: a help window that stands still, or is hidden, costs no wake-ups
@@ -122,6 +124,8 @@ void TForm2::FormCreate() {
 void TForm2::Compose() {
   frame_->Draw(0, 0, *Image1);
   frame_->Draw(kLabel1Bounds.Left, kLabel1Bounds.Top, Label1.Canvas());
+  const TRect& r = kImage2Bounds;
+  under_logo_->CopyRect(TRect{0, 0, r.Right - r.Left, r.Bottom - r.Top}, *frame_, r);
   DrawLogo();
   window().Present(*frame_);
 }
@@ -133,17 +137,11 @@ void TForm2::DrawLogo() {
   frame_->DrawTransparent(kImage2Bounds.Left, kImage2Bounds.Top, *Image2, Image2->Pixel(0, Image2->Height() - 1));
 }
 
-// A wave step changes only the logo: the backdrop and the label are put back
-// under its bounds alone before the logo goes on top again.
+// A wave step changes only the logo: what lies under its bounds, kept from
+// the last whole composition, is put back before the logo goes on top again.
 void TForm2::RecomposeLogoArea() {
   const TRect& r = kImage2Bounds;
-  frame_->CopyRect(r, *Image1, r);
-  const TRect l{std::max(r.Left, kLabel1Bounds.Left), std::max(r.Top, kLabel1Bounds.Top),
-                std::min(r.Right, kLabel1Bounds.Right), std::min(r.Bottom, kLabel1Bounds.Bottom)};
-  if (l.Left < l.Right && l.Top < l.Bottom)
-    frame_->CopyRect(l, Label1.Canvas(),
-                     TRect{l.Left - kLabel1Bounds.Left, l.Top - kLabel1Bounds.Top, l.Right - kLabel1Bounds.Left,
-                           l.Bottom - kLabel1Bounds.Top});
+  frame_->Draw(r.Left, r.Top, *under_logo_);
   DrawLogo();
   window().Present(*frame_, {&r, 1});
 }

@@ -158,6 +158,9 @@ class TForm2 : public platform::Form, public HelpWindowLink {
   TtockelFORM& tockelFORM_;
   std::string site_url_;
   std::unique_ptr<platform::Canvas> frame_;
+  // What lies under the logo: the backdrop and the label within Image2's
+  // bounds, kept from the last whole composition for the wave's steps.
+  std::unique_ptr<platform::Canvas> under_logo_;
   std::unique_ptr<platform::Timer> JvTimer1;
   std::unique_ptr<platform::PopupMenu> PopupMenu1;
 };
