@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -582,6 +583,27 @@ class QtPopupMenu final : public PopupMenu {
   QMenu menu_;
 };
 
+// Gives each tooltip window its text as its title, so that what the tray's
+// hint says can be read from outside the program (by an accessibility tool, or
+// a test): on X11 the tooltip is an ordinary window whose text is pixels only.
+class TooltipTitles final : public QObject {
+ public:
+  TooltipTitles() { qApp->installEventFilter(this); }
+  ~TooltipTitles() override { qApp->removeEventFilter(this); }
+  TooltipTitles(const TooltipTitles&) = delete;
+  TooltipTitles& operator=(const TooltipTitles&) = delete;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Show || e->type() == QEvent::Paint) {
+      auto* label = qobject_cast<QLabel*>(o);
+      if (label && label->isWindow() && label->windowType() == Qt::ToolTip && label->windowTitle() != label->text())
+        label->setWindowTitle(label->text());
+    }
+    return false;
+  }
+};
+
 class QtTrayIcon final : public TrayIcon {
  public:
   QtTrayIcon(Desktop& desktop, const QIcon& icon, QMenu& menu, std::function<void(MouseButton)> on_click)
@@ -617,6 +639,7 @@ class QtTrayIcon final : public TrayIcon {
   Desktop& desktop_;
   std::function<void(MouseButton)> on_click_;
   QSystemTrayIcon icon_;
+  TooltipTitles tooltip_titles_;
   std::string hint_;
   QTimer click_;
   MouseButton pending_ = MouseButton::Left;

@@ -11,18 +11,30 @@ geometry "$(tray_icon)"
 tx=$((X + WIDTH / 2)) ty=$((Y + HEIGHT / 2))
 pass "tray icon embedded at ($X, $Y), ${WIDTH}x$HEIGHT"
 
-# The hint: hovering shows a tooltip window of the program (its text, the
-# time, is beyond what we can read here).
+# The hint: hovering shows a tooltip window of the program that reads the
+# time as "hh:nn" (the program titles each tooltip window with its text).
 tooltip() {
   local id
   for id in $(search_windows --onlyvisible --pid "$TOCKEL_PID"); do
-    xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP && return 0
+    if xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP; then
+      echo "$id"
+      return 0
+    fi
   done
   return 1
 }
+# Digits only: the separator is the locale's.
+before=$(date +%H%M)
 xdotool mousemove $((tx - 1)) $ty sleep 0.1 mousemove $tx $ty
 wait_for 8 tooltip || fail "no tooltip over the tray icon"
-pass "hovering the tray icon shows a tooltip"
+tip_says() { xprop -id "$(tooltip)" WM_NAME | sed -n 's/^WM_NAME([A-Z_0-9]*) = "\(.*\)"$/\1/p'; }
+reads_the_time() {
+  local t
+  t=$(tip_says)
+  [ "${#t}" = 5 ] && { [ "${t//[^0-9]/}" = "$before" ] || [ "${t//[^0-9]/}" = "$(date +%H%M)" ]; }
+}
+wait_for 5 reads_the_time || fail "the tooltip reads '$(tip_says)', not the time ($before)"
+pass "hovering the tray icon shows a tooltip that reads the time: $(tip_says)"
 xdotool mousemove 640 300
 
 # An ordinary window over the clock.
