@@ -5,7 +5,7 @@
 set -euo pipefail
 
 what=${1:-test}
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-dejavu-core)
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev libxcb-shape0-dev fonts-dejavu-core)
 case "$what" in
   run) ;;
   test|bench)
