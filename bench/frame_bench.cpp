@@ -23,21 +23,27 @@ std::map<int, double> g_frame_ns, g_memset_ns, g_memcpy_ns;
 // Bytes a frame of a W x W window writes: the image with its 10-pixel margin.
 std::size_t FrameBytes(int w) { return static_cast<std::size_t>(w + 10) * static_cast<std::size_t>(w + 10) * 4; }
 
+// A clock face of a w x w window and its render state, as the clock makes them.
+struct Face {
+  Face(int w, bool show_time) : face(g_session->graphics(), g_session->graphics().LoadBitmap(FindResource("BMP", "FACE"))) {
+    s.Palette = kPalette;
+    SetUpRenderState(s, w);
+    s.ShowTime = show_time;
+  }
+  ClockFace face;
+  RenderState s;
+};
+
 void BM_Frame(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0));
-  platform::Graphics& g = g_session->graphics();
-  ClockFace face(g, g.LoadBitmap(FindResource("BMP", "FACE")));
-  RenderState s;
-  s.Palette = kPalette;
-  SetUpRenderState(s, w);
-  s.ShowTime = state.range(1) != 0;
+  Face f(w, state.range(1) != 0);
   int second = 0;
   for (auto _ : state) {
     second = (second + 1) % 60;
-    face.Invalidate();
-    benchmark::DoNotOptimize(face.Draw(s, w, w, platform::EncodeDateTime(2026, 12, 13, 22, 10, second, 0), ":"));
+    f.face.Invalidate();
+    benchmark::DoNotOptimize(f.face.Draw(f.s, w, w, platform::EncodeDateTime(2026, 12, 13, 22, 10, second, 0), ":"));
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FrameBytes(w)));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(FrameBytes(w)));
 }
 
 // What an idle clock draws on each tick: ticks 2.5 s apart, so that only the
@@ -45,18 +51,13 @@ void BM_Frame(benchmark::State& state) {
 // the parts they cover are drawn again.
 void BM_Tick(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0));
-  platform::Graphics& g = g_session->graphics();
-  ClockFace face(g, g.LoadBitmap(FindResource("BMP", "FACE")));
-  RenderState s;
-  s.Palette = kPalette;
-  SetUpRenderState(s, w);
-  s.ShowTime = true;
+  Face f(w, true);
   long long ms = 0;
   for (auto _ : state) {
     ms = (ms + 2500) % (24LL * 3600 * 1000);
     const auto t = platform::EncodeDateTime(2026, 12, 13, static_cast<int>(ms / 3600000), static_cast<int>(ms / 60000 % 60),
                                             static_cast<int>(ms / 1000 % 60), static_cast<int>(ms % 1000));
-    benchmark::DoNotOptimize(face.Draw(s, w, w, t, ":"));
+    benchmark::DoNotOptimize(f.face.Draw(f.s, w, w, t, ":"));
   }
 }
 
