@@ -43,11 +43,6 @@ MouseButton ButtonOf(Qt::MouseButton b) {
 
 QString FromStd(const std::string& s) { return QString::fromStdString(s); }
 
-// The visible part of a frame: one rectangle per run of pixels that are not
-// the key colour. Rows with the same runs as the row above extend that band
-// instead of adding rectangles, which keeps the region (and the X shape
-// request) small for the mostly round clock. The result is in the y-x banded
-// order QRegion::setRects expects.
 // A 64-bit checksum of an RGB32 image's pixels (FNV-1a over whole words).
 std::uint64_t Checksum(const QImage& img) {
   std::uint64_t h = 0xcbf29ce484222325ULL;
@@ -95,8 +90,11 @@ void UpdateRowRuns(const QImage& img, int y, QRgb key, int from, int to, Runs& r
   }
 }
 
-// Rectangles covering every row's runs; neighbouring rows with the same runs
-// share their rectangles, which keeps the region small.
+// The visible part of a frame: one rectangle per run of pixels that are not
+// the key colour, where rows with the same runs as the row above extend that
+// band instead of adding rectangles. That keeps the shape request small for
+// the mostly round clock, and the result is in the y-x banded order that
+// QRegion::setRects and the X shape request expect.
 std::vector<QRect> Bands(const std::vector<Runs>& rows) {
   std::vector<QRect> rects;
   std::size_t band_start = 0;
