@@ -43,17 +43,6 @@ MouseButton ButtonOf(Qt::MouseButton b) {
 
 QString FromStd(const std::string& s) { return QString::fromStdString(s); }
 
-// A 64-bit checksum of an RGB32 image's pixels (FNV-1a over whole words).
-std::uint64_t Checksum(const QImage& img) {
-  std::uint64_t h = 0xcbf29ce484222325ULL;
-  const int w = img.width(), rows = img.height();
-  for (int y = 0; y < rows; ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-    for (int x = 0; x < w; ++x) h = (h ^ (line[x] & RGB_MASK)) * 0x100000001b3ULL;
-  }
-  return h;
-}
-
 // The columns of row y that are not the key colour, as [begin, end) runs.
 using Runs = std::vector<std::pair<int, int>>;
 // Appends the runs of row y within columns [from, to).
@@ -192,20 +181,12 @@ class QtWindow final : public QWidget, public Window {
 
   void Present(const Picture& frame) override {
     if (!View(frame)) return;
-    // Most ticks draw the same picture as the last (the flags move once a
-    // minute): then there is nothing to repaint and nothing to send to X.
-    const std::uint64_t sum = Checksum(frame_);
-    if (presented_ && sum == presented_sum_ && frame_.size() == presented_size_) return;
-    presented_ = true;
-    presented_sum_ = sum;
-    presented_size_ = frame_.size();
     UpdateShape(frame_);
     update();
   }
 
   void Present(const Picture& frame, std::span<const TRect> changed) override {
     if (!View(frame)) return;
-    presented_ = false;  // the checksum no longer describes what is shown
     UpdateShape(frame_, changed);
     for (const TRect& r : changed) update(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
   }
@@ -377,7 +358,6 @@ class QtWindow final : public QWidget, public Window {
     const int h = std::min(frame.Height(), asked_.height());
     if (w <= 0 || h <= 0) {
       frame_ = QImage();
-      presented_ = false;
       update();
       return false;
     }
@@ -501,9 +481,6 @@ class QtWindow final : public QWidget, public Window {
   WId native_id_ = 0;
   WId shaped_id_ = 0;  // the native window that the X shape was last set on
   QImage frame_;
-  bool presented_ = false;
-  std::uint64_t presented_sum_ = 0;
-  QSize presented_size_;
   std::vector<QRect> shape_;
   bool shape_known_ = false;
   std::vector<Runs> rows_;  // each row's visible runs, as last scanned
