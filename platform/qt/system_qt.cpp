@@ -32,9 +32,8 @@ std::string FileKey(const std::string& path) {
 TDateTime QtClock::Now() {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
-  if (!zone_checked_ || ts.tv_sec - zone_checked_at_ >= 60 || ts.tv_sec < zone_checked_at_) {
+  if (!zone_checked_at_ || ts.tv_sec - *zone_checked_at_ >= 60 || ts.tv_sec < *zone_checked_at_) {
     tzset();
-    zone_checked_ = true;
     zone_checked_at_ = ts.tv_sec;
   }
   std::tm local{};

@@ -2,6 +2,7 @@
 // The local clock and the per-process font table on Qt.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,7 @@ class QtClock final : public Clock {
 
  private:
   std::string separator_;
-  bool zone_checked_ = false;
-  long long zone_checked_at_ = 0;  // seconds since 1970
+  std::optional<long long> zone_checked_at_;  // seconds since 1970
 };
 
 // Separator rule of QtClock::TimeSeparator for a given Qt time format.

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 #include <QApplication>
 #include <QDateTime>
 #include <QEventLoop>
@@ -225,6 +228,28 @@ TEST(QtClockTest, CountsDaysFromTheEndOf1899) {
   EXPECT_EQ(std::floor(now), static_cast<double>(QDate(1899, 12, 30).daysTo(before.date())));
   const double ms = (now - std::floor(now)) * 86'400'000.0;
   EXPECT_GE(ms, before.time().msecsSinceStartOfDay() - 0.5);
+  EXPECT_LE(ms, after.time().msecsSinceStartOfDay() + 0.5);
+}
+
+// The local time follows the zone the process is in: here one 5 h 30 min
+// east of UTC, which a clock that ignored the zone would miss by hours.
+TEST(QtClockTest, TellsTheTimeOfTheProcesssZone) {
+  const char* old_tz = std::getenv("TZ");
+  const std::string saved = old_tz ? old_tz : "";
+  setenv("TZ", "XST-5:30", 1);
+  QtClock clock;
+  const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(5 * 3600 + 30 * 60);
+  const TDateTime now = clock.Now();
+  const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(5 * 3600 + 30 * 60);
+  if (old_tz)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
+  ASSERT_EQ(before.date(), after.date()) << "ran across midnight; run again";
+  EXPECT_EQ(std::floor(now), static_cast<double>(QDate(1899, 12, 30).daysTo(before.date())));
+  const double ms = (now - std::floor(now)) * 86'400'000.0;
+  EXPECT_GE(ms, before.time().msecsSinceStartOfDay() - 1000.5);
   EXPECT_LE(ms, after.time().msecsSinceStartOfDay() + 0.5);
 }
 
