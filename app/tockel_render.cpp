@@ -21,9 +21,9 @@
 #include <string_view>
 #include <vector>
 
-#include "clock/face.h"
-#include "clock/unit1.h"
-#include "help/unit2.h"
+#include "clock/clock_face.h"
+#include "clock/clock_window.h"
+#include "help/help_window.h"
 #include "platform/qt/headless.h"
 #include "resources/resources.h"
 

@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "clock/face.h"
+#include "clock/clock_face.h"
 #include "platform/qt/headless.h"
 #include "resources/resources.h"
 

@@ -1,15 +1,7 @@
-# One static library per unit directory; its sources are the directory's *.cpp files.
+# One static library per unit directory, from the sources it lists.
 function(tockel_unit name)
-  cmake_parse_arguments(U "" "" "LINKS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(NOT sources)
-    # A unit that has no code yet still links, so its users can be built.
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${U_LINKS})
-    return()
-  endif()
-  add_library(${name} STATIC ${sources})
+  cmake_parse_arguments(U "" "" "SOURCES;LINKS" ${ARGN})
+  add_library(${name} STATIC ${U_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TOCKEL_WARNINGS})
   target_link_libraries(${name} PUBLIC ${U_LINKS})

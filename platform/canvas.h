@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/types.h"
+#include "core/types.h"
 
 namespace tockel::platform {
 

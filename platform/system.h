@@ -4,10 +4,14 @@
 
 #include <string>
 
+#include "core/date_time.h"
+
 namespace tockel::platform {
 
-// Days since 30 December 1899 plus the fraction of the day, local time.
-using TDateTime = double;
+using ::tockel::DecodeTime;
+using ::tockel::EncodeDateTime;
+using ::tockel::TDateTime;
+using ::tockel::TimeOfDay;
 
 class Clock {
  public:
@@ -30,12 +34,5 @@ class FontTable {
   virtual void BroadcastFontChange() = 0;
 };
 
-// Hours, minutes, seconds and milliseconds of a TDateTime, rounded to the
-// millisecond as the desktop's own decoding does.
-struct TimeOfDay {
-  int hour = 0, minute = 0, second = 0, millisecond = 0;
-};
-TimeOfDay DecodeTime(TDateTime t);
-TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int ms);
 
 }  // namespace tockel::platform

@@ -9,7 +9,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev li
 case "$what" in
   run) ;;
   test|bench)
-    packages+=(googletest xvfb xauth xdotool x11-utils icewm xcompmgr imagemagick
+    packages+=(googletest libgtest-dev xvfb xauth xdotool x11-utils icewm xcompmgr imagemagick
                python3 python3-fonttools g++-aarch64-linux-gnu qemu-user)
     [ "$what" = bench ] && packages+=(libbenchmark-dev x11-apps procps)
     ;;

@@ -1,6 +1,6 @@
 #include "platform/qt/canvas_qt.h"
 
-#include "platform/polygon_raster.h"
+#include "core/polygon_raster.h"
 
 #include <QPainter>
 #include <QRegion>

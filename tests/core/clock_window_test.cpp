@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "clock/unit1.h"
+#include "clock/clock_window.h"
 #include "fakes.h"
 #include "test_files.h"
 

@@ -3,7 +3,7 @@
 // operand sequence is folded into a checksum whose expected value comes from
 // the x87 (and is re-checked against it on every x86 run, so it cannot drift).
 
-#include "platform/extended.h"
+#include "core/extended.h"
 
 #include <gtest/gtest.h>
 

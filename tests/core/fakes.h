@@ -16,7 +16,7 @@
 
 #include "platform/canvas.h"
 #include "platform/desktop.h"
-#include "platform/settings_store.h"
+#include "core/settings_store.h"
 #include "platform/system.h"
 
 namespace tockel::fakes {

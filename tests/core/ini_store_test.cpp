@@ -2,7 +2,7 @@
 // what a damaged file or an unwritable location gives, and that a failed write
 // leaves the old file whole.
 
-#include "platform/ini_store.h"
+#include "platform/posix/ini_store.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

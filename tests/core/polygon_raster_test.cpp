@@ -10,8 +10,8 @@
 #include <cmath>
 #include <vector>
 
-#include "clock/geometry.h"
-#include "platform/polygon_raster.h"
+#include "clock/flag_geometry.h"
+#include "core/polygon_raster.h"
 
 namespace tockel::platform {
 namespace {

@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "clock/face.h"
+#include "clock/clock_face.h"
 #include "platform/qt/canvas_qt.h"
 #include "resources/resources.h"
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "clock/unit1.h"
+#include "clock/clock_window.h"
 #include "core/fakes.h"
-#include "help/unit2.h"
+#include "help/help_window.h"
 #include "platform/qt/canvas_qt.h"
 
 namespace tockel {

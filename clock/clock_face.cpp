@@ -1,0 +1,138 @@
+#include "clock/clock_face.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <span>
+#include <utility>
+#include <vector>
+#include <stdexcept>
+
+namespace tockel {
+
+void SetUpRenderState(RenderState& s, int H) {
+  s.TextFont.family = kPixelFontFamily;
+  s.ShowTime = false;
+  s.TimeTextY = Extended::Ratio(795, 1000);
+  s.TextFont.color = clWhite;
+  s.TextFont.pixel_size = platform::PointsToPixels(static_cast<int>(Round(Extended(H) / Extended(11))));
+  s.TimeColor = 1;
+  s.flags.HourShape = kHourShape;
+  s.flags.MinuteShape = kMinuteShape;
+}
+
+TColor TimeTextColor(const RenderState& s) {
+  if (s.TimeColor < 0 || s.TimeColor > 15) return clWhite;
+  return s.Palette[static_cast<std::size_t>(s.TimeColor)];
+}
+
+FrameTexts TimeTexts(platform::TDateTime now, const std::string& separator) {
+  const platform::TimeOfDay t = platform::DecodeTime(now);
+  FrameTexts r{t.hour, t.minute, t.second, {}};
+  char hh[8], nn[8];
+  std::snprintf(hh, sizeof hh, "%02d", t.hour);
+  std::snprintf(nn, sizeof nn, "%02d", t.minute);
+  r.time_text = std::string(hh) + separator + nn;
+  return r;
+}
+
+ClockFace::ClockFace(platform::Graphics& graphics, std::unique_ptr<platform::Picture> face_picture)
+    : graphics_(graphics), face_(std::move(face_picture)), frame_(graphics.NewBitmap(1, 1)) {}
+
+namespace {
+// The pixels a polygon with its one-pixel outline can touch, widened by one
+// pixel on every side, added to r (right and bottom exclusive).
+TRect AddBounds(const std::array<TPoint, 4>& p, TRect r) {
+  for (const TPoint& q : p)
+    r = {std::min(r.Left, q.X - 1), std::min(r.Top, q.Y - 1), std::max(r.Right, q.X + 2), std::max(r.Bottom, q.Y + 2)};
+  return r;
+}
+
+// The canvas clipped to the parts for the scope's life, however it is left.
+class ClipScope {
+ public:
+  ClipScope(platform::Canvas& c, std::span<const TRect> parts) : c_(c) { c_.SetClip(parts); }
+  ~ClipScope() { c_.ResetClip(); }
+  ClipScope(const ClipScope&) = delete;
+  ClipScope& operator=(const ClipScope&) = delete;
+
+ private:
+  platform::Canvas& c_;
+};
+}  // namespace
+
+std::string ClockFace::Draw(RenderState& s, int W, int H, platform::TDateTime now, const std::string& separator) {
+  if (W < 1 || H < 1) throw std::invalid_argument("window size must be positive");
+  s.NowTime = now;
+  const FrameTexts t = TimeTexts(now, separator);
+  ComputeFlags(s.flags, W, H, t.hour, t.minute, t.second);
+  Layers l{W, H, s.flags.HourPolygon, s.flags.MinutePolygon, s.ShowTime, {}, {}, 0, 0};
+  if (s.ShowTime) {
+    s.TextFont.color = TimeTextColor(s);
+    s.TextFont.pixel_size = platform::PointsToPixels(static_cast<int>(Round(Extended(H) / Extended(14))));
+    l.text = t.time_text;
+    l.font = s.TextFont;
+    l.text_x = static_cast<int>(Round(Extended(W) / Extended(2))) + 2;
+    l.text_y = static_cast<int>(Round(Extended(H) * s.TimeTextY));
+  }
+
+  // The frame covers the window and the 10-pixel margin that the key-colour
+  // fill reaches; remade only when the window's size changes.
+  const bool same_size = frame_->Width() == W + 10 && frame_->Height() == H + 10;
+  if (!same_size) frame_ = graphics_.NewBitmap(W + 10, H + 10);
+  // Forgotten until this frame is complete: a drawing step that throws leaves
+  // a frame that the next Draw must redraw whole.
+  const std::optional<Layers> before = std::exchange(drawn_, std::nullopt);
+
+  // Most ticks draw what the frame already holds, and the flags move a pixel
+  // now and then: redrawing only what can differ keeps an idle clock nearly
+  // free. The parts are redrawn with every layer, so whatever overlaps there
+  // comes out as in a whole frame.
+  change_.parts.clear();
+  if (same_size && before && before->SameButMoving(l)) {
+    change_.whole = false;
+    std::vector<TRect> parts;
+    if (before->hour != l.hour) parts.push_back(AddBounds(l.hour, AddBounds(before->hour, TRect{W, H, 0, 0})));
+    if (before->minute != l.minute) parts.push_back(AddBounds(l.minute, AddBounds(before->minute, TRect{W, H, 0, 0})));
+    // A new minute's text: the band of rows that either text can reach, a
+    // text height above and below its cell, across the whole window.
+    if (before->text != l.text) {
+      const int p = std::max(l.font.pixel_size, 1);
+      parts.push_back(TRect{0, l.text_y - p, W, l.text_y + 2 * p});
+    }
+    if (!parts.empty()) {
+      const ClipScope clip(*frame_, parts);
+      Compose(l);
+    }
+    for (const TRect& r : parts) {
+      const TRect shown{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, W), std::min(r.Bottom, H)};
+      if (shown.Left < shown.Right && shown.Top < shown.Bottom) change_.parts.push_back(shown);
+    }
+    drawn_ = l;
+    return t.time_text;
+  }
+  Compose(l);
+  change_.whole = true;
+  drawn_ = l;
+  return t.time_text;
+}
+
+// The same but for where the flags are and which time the text shows.
+bool ClockFace::Layers::SameButMoving(const Layers& o) const {
+  return W == o.W && H == o.H && show_time == o.show_time && font.family == o.font.family &&
+         font.pixel_size == o.font.pixel_size && font.color == o.font.color && text_x == o.text_x &&
+         text_y == o.text_y;
+}
+
+void ClockFace::Compose(const Layers& l) {
+  platform::Canvas& c = *frame_;
+  // The key colour under everything; the face then covers every pixel of
+  // the window, so only the margin beyond it needs the fill.
+  c.FillRect(TRect{l.W, 0, l.W + 10, l.H + 10}, clYellow);
+  c.FillRect(TRect{0, l.H, l.W, l.H + 10}, clYellow);
+  c.StretchDraw(TRect{0, 0, l.W, l.H}, *face_);
+  c.Polygon(l.hour, clBlue);
+  c.Polygon(l.minute, clRed);
+  if (l.show_time) c.TextOut(l.text_x, l.text_y, l.text, l.font, platform::TextAlign::Right);
+}
+
+}  // namespace tockel

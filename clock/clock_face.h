@@ -1,0 +1,108 @@
+#pragma once
+// One frame of the clock: the key colour, the "C" stretched over the window,
+// the blue hour flag, the red minute flag over it and, when switched on, the
+// time as "hh:nn" in the pixel font. Composed off-screen and copied to the
+// window in one step, so the window never shows a half-drawn frame.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "clock/flag_geometry.h"
+#include "platform/canvas.h"
+#include "core/extended.h"
+#include "platform/system.h"
+#include "core/types.h"
+
+namespace tockel {
+
+// The family name inside our font file, by which both windows ask for it.
+inline constexpr const char* kPixelFontFamily = "Commodore 64 Pixeled";
+
+// The sixteen colours of the 8-bit home computer the logo comes from, in its own order.
+inline constexpr std::array<TColor, 16> kPalette = {
+    RGB(0, 0, 0),       RGB(255, 255, 255), RGB(137, 64, 34),   RGB(122, 191, 199),
+    RGB(138, 70, 174),  RGB(104, 169, 65),  RGB(62, 49, 162),   RGB(208, 220, 113),
+    RGB(144, 95, 37),   RGB(92, 71, 0),     RGB(187, 119, 109), RGB(85, 85, 85),
+    RGB(128, 128, 128), RGB(172, 234, 136), RGB(124, 112, 218), RGB(171, 171, 171)};
+
+// The render state: what a frame reads and writes.
+struct RenderState {
+  std::array<TColor, 16> Palette{};
+  FlagGeometry flags;  // HourShape, MinuteShape in, Hours .. MinutePolygon out
+  platform::TDateTime NowTime = 0;
+  Extended TimeTextY;
+  bool ShowTime = false;
+  std::int32_t TimeColor = 0;
+  // The time-text font: the pixel font, never antialiased.
+  platform::FontSpec TextFont;
+};
+
+// The render state's values from the window's creation (all but the palette):
+// the pixel font, non-antialiased, white, Round(H / 11) points; time text off
+// at 0.795 of the height; colour 1; the two flag shapes.
+void SetUpRenderState(RenderState& s, int H);
+
+// The time text's colour. A colour index outside 0 .. 15 (only a hand-edited
+// settings file brings one in) draws white, the colour a new clock starts with,
+// rather than reading outside the palette.
+TColor TimeTextColor(const RenderState& s);
+
+struct FrameTexts {
+  int hour = 0, minute = 0, second = 0;
+  std::string time_text;  // "hh:nn" with the locale's separator
+};
+FrameTexts TimeTexts(platform::TDateTime now, const std::string& separator);
+
+class ClockFace {
+ public:
+  ClockFace(platform::Graphics& graphics, std::unique_ptr<platform::Picture> face_picture);
+
+  // Draws a frame of a W x H window at time `now` into the off-screen image,
+  // updating s; returns the time text for the tray hint. The image covers the
+  // window plus a 10-pixel margin and is re-made only when the size changes.
+  // Only what can differ from the frame before is redrawn: nothing when the
+  // layers are the same, the bounds of each moved flag's old and new place
+  // and the text's rows when only the flags and the minute moved.
+  // Throws std::invalid_argument for W or H below 1.
+  std::string Draw(RenderState& s, int W, int H, platform::TDateTime now, const std::string& separator);
+
+  // The last frame; its top-left W x H pixels are the window's content.
+  const platform::Canvas& Frame() const { return *frame_; }
+
+  // What the last Draw changed in the window's W x H pixels: the whole, or
+  // the parts where a flag that moved was and is now and, when the text shows
+  // a new minute, the rows it is written on (none when nothing changed).
+  struct FrameChange {
+    bool whole = true;
+    std::vector<TRect> parts;  // right and bottom exclusive
+  };
+  const FrameChange& LastChange() const { return change_; }
+
+  // The next Draw redraws the whole frame.
+  void Invalidate() { drawn_.reset(); }
+
+ private:
+  // What a frame is drawn from; the same layers give the same picture.
+  struct Layers {
+    int W = 0, H = 0;
+    std::array<TPoint, 4> hour{}, minute{};
+    bool show_time = false;
+    std::string text;
+    platform::FontSpec font;
+    int text_x = 0, text_y = 0;
+    bool SameButMoving(const Layers& o) const;
+  };
+  void Compose(const Layers& l);
+
+  platform::Graphics& graphics_;
+  std::unique_ptr<platform::Picture> face_;
+  std::unique_ptr<platform::Canvas> frame_;
+  std::optional<Layers> drawn_;
+  FrameChange change_;
+};
+
+}  // namespace tockel

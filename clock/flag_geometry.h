@@ -1,0 +1,52 @@
+#pragma once
+// The clock's two hands are the logo's two flags, each turning about its own
+// pivot in the mouth of the "C". This turns a time of day and a window size
+// into the flags' outlines in window pixels. All real arithmetic is Extended,
+// one rounding per operation in a fixed order, because at some window sizes a
+// scaled corner lies a hair off a half and only that evaluation decides it.
+
+#include <array>
+#include <cstdint>
+
+#include "core/extended.h"
+#include "core/types.h"
+
+namespace tockel {
+
+// The flags in model units around their pivot at (0, 0), pointing along +X.
+// One unit is 1/200 of the window's width along X and of its height along Y.
+// The hour flag has its long edge on top, the minute flag at the bottom.
+inline constexpr std::array<TPoint, 4> kHourShape = {{{-15, -20}, {55, -20}, {15, 20}, {-15, 20}}};
+inline constexpr std::array<TPoint, 4> kMinuteShape = {{{-15, -20}, {15, -20}, {55, 20}, {-15, 20}}};
+
+struct FlagGeometry {
+  // Set once when the clock window is made (to kHourShape, kMinuteShape).
+  std::array<TPoint, 4> HourShape{};
+  std::array<TPoint, 4> MinuteShape{};
+  // Written by every frame.
+  Extended Hours;    // 0 .. 12 on the 12-hour dial
+  Extended Minutes;  // 0 .. 59
+  Extended Seconds;  // 0 .. 59
+  std::array<TPoint, 4> HourPolygon{};    // corner i from HourShape corner i
+  std::array<TPoint, 4> MinutePolygon{};  // corner i from MinuteShape corner i
+};
+
+// (Round(P.X * XF), Round(P.Y * YF)). Throws std::out_of_range when a result
+// does not fit a 32-bit coordinate.
+TPoint ScalePoint(TPoint P, Extended XF, Extended YF);
+
+// P turned by A radians, clockwise on the screen (Y grows downward):
+// (Round(cos A * P.X - sin A * P.Y), Round(sin A * P.X + cos A * P.Y)).
+// Throws std::out_of_range when a result does not fit a 32-bit coordinate.
+TPoint RotPoint(TPoint P, Extended A);
+
+// (P.X + Q.X, P.Y + Q.Y). Throws std::out_of_range on 32-bit overflow.
+TPoint offsetpoint(TPoint P, TPoint Q);
+
+// Fills g.Hours, g.Minutes, g.Seconds, g.HourPolygon and g.MinutePolygon for a
+// W x H pixel window at hour:minute:second (hour 0 .. 23 on the 24-hour clock)
+// from g.HourShape and g.MinuteShape. Throws std::invalid_argument for W or H
+// below 1, or a time outside 0..23, 0..59, 0..59; g is then left unchanged.
+void ComputeFlags(FlagGeometry& g, int W, int H, int hour, int minute, int second);
+
+}  // namespace tockel

@@ -1,0 +1,432 @@
+// The help window on fakes of the desktop: its layout, what creation builds,
+// how the picture is stacked, the logo wave step by step, and the key table,
+// mouse and menu acting on a real clock window.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "clock/clock_window.h"
+#include "fakes.h"
+#include "test_files.h"
+#include "help/help_window.h"
+#include "help/round_panel.h"
+
+namespace tockel {
+namespace {
+
+using namespace fakes;
+using platform::MouseButton;
+
+constexpr TColor kLightBlue = RGB(0, 136, 255);
+constexpr TColor kDarkBlue = RGB(0, 0, 170);
+
+class HelpWindowTest : public testing::Test {
+ protected:
+  HelpWindowTest() {
+    g_runtime_dir = scratch.path() + "/";
+    clock_time.Set(22, 10, 30);
+    clock = std::make_unique<TtockelFORM>(services);
+    help = std::make_unique<TForm2>(services, *clock);
+    clock->SetHelpWindow(help.get());
+    clock->FormCreate();
+    clock->ShowAtStart();
+    help->FormCreate();
+  }
+  ~HelpWindowTest() override {
+    help.reset();
+    clock.reset();
+  }
+
+  FakeWindow& clock_window() { return *desktop.windows.at(0); }
+  FakeWindow& help_window() { return *desktop.windows.at(1); }
+  FakeTimer& wave_timer() { return *desktop.timers.at(1); }
+  FakeMenu& help_menu() { return *desktop.menus.at(1); }
+  const Picture& logo_source() { return *help->Image3; }
+  const Canvas& logo() { return *help->Image2; }
+
+  char Type(char k) {
+    help->FormKeyPress(k);
+    return k;
+  }
+  std::vector<TColor> LogoPixels() {
+    std::vector<TColor> px;
+    for (int y = 0; y < logo().Height(); ++y)
+      for (int x = 0; x < logo().Width(); ++x) px.push_back(logo().Pixel(x, y));
+    return px;
+  }
+
+  testing_files::ScratchDir scratch;  // the runtime directory, removed last
+  FakeDesktop desktop;
+  FixedClock clock_time{0};
+  FakeFontTable fonts;
+  MemoryStore store;
+  ClockServices services{desktop, clock_time, fonts, store, &RuntimeDir, "https://quolmi.example.org/tockel"};
+  std::unique_ptr<TtockelFORM> clock;
+  std::unique_ptr<TForm2> help;
+};
+
+// Row y of the logo shows source row y moved right by offset, as far as it
+// lies inside the logo's 225 columns.
+void ExpectRowShifted(const Picture& logo, const Picture& source, int y, int offset) {
+  int compared = 0;
+  for (int x = 0; x < TForm2::kImage3Width; ++x) {
+    const int tx = x + offset;
+    if (tx < 0 || tx >= logo.Width()) continue;
+    ASSERT_EQ(logo.Pixel(tx, y), source.Pixel(x, y)) << "row " << y << " offset " << offset << " source column " << x;
+    ++compared;
+  }
+  EXPECT_GT(compared, 200);
+}
+
+TEST_F(HelpWindowTest, ComesUpHiddenAndCentresOnlyTheFirstTime) {
+  const WindowOptions& o = help_window().options;
+  EXPECT_EQ(o.width, 340);
+  EXPECT_EQ(o.height, 294);
+  EXPECT_FALSE(o.alpha_blend);
+  EXPECT_EQ(o.transparent_color, clYellow);
+  EXPECT_EQ(o.class_name, "TForm2");
+  EXPECT_FALSE(help->Visible());
+
+  const int presents = help_window().presents;
+  clock->Help1Click();
+  EXPECT_TRUE(help->Visible());
+  EXPECT_EQ(help_window().left, (1280 - 340) / 2);
+  EXPECT_EQ(help_window().top, (1024 - 294) / 2);
+  EXPECT_EQ(help_window().presents, presents + 1);
+  EXPECT_EQ(help_window().presented, &help->Frame());
+
+  // A drag: the desktop moves the window and reports it.
+  help_window().left = 100, help_window().top = 50;
+  help->Moved(100, 50);
+  Type(27);
+  EXPECT_FALSE(help->Visible());
+  clock->Help1Click();
+  EXPECT_TRUE(help->Visible());
+  EXPECT_EQ(help_window().left, 100);
+  EXPECT_EQ(help_window().top, 50);
+}
+
+TEST_F(HelpWindowTest, CreationBuildsTableLogoLabelAndPanel) {
+  ASSERT_NE(help->WaveTable, nullptr);
+  EXPECT_EQ(help->WaveTable->Size, 105);
+  EXPECT_FALSE(help->WaveOn);
+  EXPECT_EQ(help->WavePhase, 0);
+  EXPECT_EQ(help_window().presented, &help->Frame());
+
+  // The logo: the source one to one through the control's 220 x 164; the
+  // five columns beyond keep the background.
+  ASSERT_EQ(logo().Width(), 225);
+  ASSERT_EQ(logo().Height(), 153);
+  for (int y = 0; y < 153; ++y) {
+    ExpectRowShifted(logo(), logo_source(), y, 0);
+    for (int x = 220; x < 225; ++x) ASSERT_EQ(logo().Pixel(x, y), kDarkBlue) << x << "," << y;
+  }
+
+  // The label: every non-empty line at its own 10-pixel row, left-aligned,
+  // in the light-blue pixel font on dark blue.
+  const auto& label = dynamic_cast<const FakeCanvas&>(help->Label1.Canvas());
+  EXPECT_EQ(label.Width(), 320);
+  EXPECT_EQ(label.Height(), 200);
+  EXPECT_EQ(label.Pixel(0, 0), kDarkBlue);
+  EXPECT_EQ(label.Pixel(319, 199), kDarkBlue);
+  std::vector<std::string> drawn(19);
+  for (const auto& t : label.texts) {
+    ASSERT_EQ(t.x, 0);
+    ASSERT_EQ(t.y % 10, 0);
+    ASSERT_LT(t.y / 10, 19);
+    EXPECT_EQ(t.font.family, "Commodore 64 Pixeled");
+    EXPECT_EQ(t.font.pixel_size, 10);
+    EXPECT_EQ(t.font.color, kLightBlue);
+    EXPECT_EQ(t.align, platform::TextAlign::Left);
+    drawn[static_cast<std::size_t>(t.y / 10)] = t.text;
+  }
+  for (std::size_t i = 0; i < 19; ++i) EXPECT_EQ(drawn[i], kHelpText[i]) << "line " << i + 1;
+
+  // The backdrop: all yellow, then the panel outlined in black.
+  const auto& backdrop = dynamic_cast<const FakeCanvas&>(*help->Image1);
+  ASSERT_EQ(backdrop.rectangles.size(), 1u);
+  EXPECT_EQ(backdrop.rectangles[0].points, (std::vector<TPoint>{{0, 0}, {340, 294}}));
+  EXPECT_EQ(backdrop.rectangles[0].brush, clYellow);
+  ASSERT_EQ(backdrop.round_rects.size(), 1u);
+  EXPECT_EQ(backdrop.round_rects[0].points, (std::vector<TPoint>{{0, 75}, {339, 293}}));
+  EXPECT_EQ(backdrop.round_rects[0].pen, clBlack);
+  EXPECT_EQ(backdrop.round_rects[0].brush, kLightBlue);
+}
+
+// The lines whose columns carry meaning, counted as the user reads them.
+TEST(HelpText, LinesSitInTheirColumns) {
+  struct Line {
+    std::size_t line;
+    std::size_t leading_spaces;
+    const char* text;
+  };
+  const Line lines[] = {
+      {3, 31, "Tockel"},   {4, 35, "v1.1 "},     {5, 32, "9/23/05"}, {6, 7, "c64+PC"},
+      {7, 23, "o : toggle ontop              "}, {8, 2, "h : toggle help      [ : smaller"},
+      {9, 2, "t : toggle time      ] : bigger"},   {10, 2, "z or - : dimmer    ESC : close"},
+      {11, 2, "x or + : brighter    c : time color"}, {13, 15, "Members: "},
+  };
+  for (const Line& l : lines)
+    EXPECT_EQ(kHelpText[l.line - 1], std::string(l.leading_spaces, ' ') + l.text) << "line " << l.line;
+  for (std::size_t i : {0u, 1u, 11u, 16u}) EXPECT_EQ(kHelpText[i], "") << "line " << i + 1;
+  // The credits: two captions at columns 9 and 23, each name under its caption.
+  EXPECT_EQ(kHelpText[17].find("Code:"), 9u);
+  EXPECT_EQ(kHelpText[17].find("Quolmi logo:"), 23u);
+  EXPECT_EQ(kHelpText[18].find("Quolmi"), 9u);
+  EXPECT_EQ(kHelpText[18].rfind("Quolmi"), 23u);
+}
+
+TEST_F(HelpWindowTest, PictureStacksBackdropLabelAndLogoLettersOnly) {
+  const Canvas& frame = help->Frame();
+  ASSERT_EQ(frame.Width(), 340);
+  ASSERT_EQ(frame.Height(), 294);
+  // The logo leaves out its bottom-left pixel's colour, the background, and
+  // never brings the key colour in itself.
+  ASSERT_EQ(logo().Pixel(0, 152), kDarkBlue);
+  int letters = 0;
+  for (int y = 0; y < 153; ++y)
+    for (int x = 0; x < 225; ++x) {
+      const TColor c = logo().Pixel(x, y);
+      ASSERT_NE(c, clYellow) << x << "," << y;
+      const TColor under = y >= 84 ? kDarkBlue : clYellow;  // the label or the backdrop
+      if (c == kDarkBlue) {
+        ASSERT_EQ(frame.Pixel(x + 11, y), under) << x << "," << y;
+      } else {
+        ASSERT_EQ(frame.Pixel(x + 11, y), c) << x << "," << y;
+        ++letters;
+      }
+    }
+  EXPECT_GT(letters, 1000);
+  // Below the logo the label shows, at (10, 84) and 320 x 200.
+  EXPECT_EQ(frame.Pixel(10, 200), kDarkBlue);
+  EXPECT_EQ(frame.Pixel(329, 283), kDarkBlue);
+  EXPECT_EQ(frame.Pixel(9, 200), clYellow);     // the fake paints no panel fill
+  EXPECT_EQ(frame.Pixel(330, 283), clYellow);
+  EXPECT_EQ(frame.Pixel(200, 284), clYellow);
+}
+
+TEST_F(HelpWindowTest, FirstWaveStepShiftsEveryRowByItsTableEntry) {
+  clock->Help1Click();
+  EXPECT_FALSE(wave_timer().enabled);
+  EXPECT_EQ(wave_timer().interval, 33);
+  EXPECT_EQ(Type('W'), 0);
+  EXPECT_TRUE(help->WaveOn);
+  EXPECT_TRUE(wave_timer().enabled);
+
+  const int presents = help_window().partial_presents;
+  wave_timer().fire();
+  EXPECT_EQ(help->WavePhase, 1);
+  // Only the logo's area goes to the screen again.
+  EXPECT_EQ(help_window().partial_presents, presents + 1);
+  EXPECT_EQ(help_window().last_changed, std::vector<TRect>{TForm2::kImage2Bounds});
+  // Redrawing the logo's area alone gives the picture a whole redraw gives.
+  auto pixels = [&] {
+    std::vector<TColor> v;
+    for (int y = 0; y < TForm2::kHeight; ++y)
+      for (int x = 0; x < TForm2::kWidth; ++x) v.push_back(help->Frame().Pixel(x, y));
+    return v;
+  };
+  const std::vector<TColor> stepped = pixels();
+  clock->Help1Click();  // showing composes the whole picture
+  EXPECT_EQ(pixels(), stepped);
+  // Row y uses entry (1 + y) mod 105; row 2's last source column falls off
+  // the right edge, row 104 wraps to entry 0 (4.5 rounded to even).
+  const struct {
+    int row, offset;
+  } rows[] = {{0, 5}, {1, 5}, {2, 6}, {103, 4}, {104, 4}, {105, 5}, {152, 6}};
+  for (const auto& r : rows) ExpectRowShifted(logo(), logo_source(), r.row, r.offset);
+  // Row 0 moved from 0 to 5: the columns it uncovered keep the unshifted copy.
+  for (int x = 0; x < 5; ++x) EXPECT_EQ(logo().Pixel(x, 0), logo_source().Pixel(x, 0));
+}
+
+TEST_F(HelpWindowTest, PhaseWrapsAfterAFullPeriodAndNegativeOffsetsCutTheLeft) {
+  Type('W');
+  for (int i = 0; i < 105; ++i) help->JvTimer1Timer();
+  EXPECT_EQ(help->WavePhase, 0);
+  // At phase 0 row y uses entry y: 12 at rows 21 .. 32, -3 at rows 73 .. 84.
+  const struct {
+    int row, offset;
+  } rows[] = {{0, 4}, {21, 12}, {32, 12}, {73, -3}, {84, -3}, {104, 4}};
+  for (const auto& r : rows) ExpectRowShifted(logo(), logo_source(), r.row, r.offset);
+  help->JvTimer1Timer();
+  EXPECT_EQ(help->WavePhase, 1);
+  ExpectRowShifted(logo(), logo_source(), 0, 5);
+}
+
+TEST_F(HelpWindowTest, WaveOffFreezesTheLogoAndOnResumesWhereItStopped) {
+  clock->Help1Click();
+  Type('W');
+  help->JvTimer1Timer();
+  help->JvTimer1Timer();
+  Type('W');
+  EXPECT_FALSE(help->WaveOn);
+  EXPECT_FALSE(wave_timer().enabled);
+  const std::vector<TColor> frozen = LogoPixels();
+  const int presents = help_window().presents, partial = help_window().partial_presents;
+  help->JvTimer1Timer();  // a tick that was already on its way
+  EXPECT_EQ(help->WavePhase, 2);
+  EXPECT_EQ(LogoPixels(), frozen);
+  EXPECT_EQ(help_window().presents, presents);
+  EXPECT_EQ(help_window().partial_presents, partial);
+
+  // Hiding and showing keep it all.
+  Type('h');
+  clock->Help1Click();
+  EXPECT_EQ(LogoPixels(), frozen);
+  EXPECT_FALSE(wave_timer().enabled);
+
+  Type('W');
+  EXPECT_TRUE(wave_timer().enabled);
+  // A hidden window's wave costs no wake-ups; shown again, it goes on.
+  Type('h');
+  EXPECT_TRUE(help->WaveOn);
+  EXPECT_FALSE(wave_timer().enabled);
+  clock->Help1Click();
+  EXPECT_TRUE(wave_timer().enabled);
+  help->JvTimer1Timer();
+  EXPECT_EQ(help->WavePhase, 3);
+  ExpectRowShifted(logo(), logo_source(), 0, 6);  // entry 3
+  ExpectRowShifted(logo(), logo_source(), 98, 3);  // entry 101
+}
+
+struct KeyCase {
+  char key;
+  int opacity, width, color;
+  bool show_time, on_top;
+  // After the key:
+  int expect_opacity, expect_width, expect_color;
+  bool expect_show_time, expect_on_top;
+};
+
+TEST_F(HelpWindowTest, KeysActOnTheClockInTableOrder) {
+  const KeyCase cases[] = {
+      // key  opac width col  time   top    -> opac width col time   top
+      {'z', 20, 239, 1, false, false, 15, 239, 1, false, false},
+      {'-', 15, 239, 1, false, false, 15, 239, 1, false, false},  // 20 first, then 15
+      {'x', 250, 239, 1, false, false, 255, 239, 1, false, false},
+      {'+', 255, 239, 1, false, false, 255, 239, 1, false, false},
+      {'q', 15, 239, 1, false, false, 20, 239, 1, false, false},
+      {'C', 255, 239, 1, false, false, 250, 239, 1, false, false},
+      {'[', 150, 33, 1, false, false, 150, 32, 1, false, false},
+      {'[', 150, 45, 1, false, false, 150, 40, 1, false, false},
+      {']', 150, 35, 1, false, false, 150, 38, 1, false, false},
+      {']', 150, 910, 1, false, false, 150, 1000, 1, false, false},
+      {'c', 150, 239, 14, false, false, 150, 239, 15, false, false},
+      {'c', 150, 239, 15, false, false, 150, 239, 0, false, false},
+      {'t', 150, 239, 1, false, false, 150, 239, 1, true, false},
+      {'o', 150, 239, 1, false, false, 150, 239, 1, false, true},
+      {'o', 150, 239, 1, false, true, 150, 239, 1, false, false},
+      {'T', 150, 239, 1, false, false, 150, 239, 1, false, false},
+      {'O', 150, 239, 1, false, true, 150, 239, 1, false, true},
+  };
+  for (const KeyCase& k : cases) {
+    SCOPED_TRACE(std::string("key ") + k.key);
+    clock->SetAlphaBlendValue(static_cast<std::uint8_t>(k.opacity));
+    clock->SetWidth(k.width);
+    clock->render.TimeColor = k.color;
+    clock->render.ShowTime = k.show_time;
+    clock->OnTop = k.on_top;
+    clock->ApplyOnTop();
+    const int frames = clock_time.reads;
+    EXPECT_EQ(Type(k.key), 0);
+    EXPECT_EQ(clock->AlphaBlendValue(), k.expect_opacity);
+    EXPECT_EQ(clock_window().alpha, k.expect_opacity);
+    EXPECT_EQ(clock->Width(), k.expect_width);
+    EXPECT_EQ(clock->Height(), k.expect_width);
+    EXPECT_EQ(clock->render.TimeColor, k.expect_color);
+    EXPECT_EQ(clock->render.ShowTime, k.expect_show_time);
+    EXPECT_EQ(clock->OnTop, k.expect_on_top);
+    EXPECT_EQ(clock_window().on_top, k.expect_on_top);
+    EXPECT_GE(clock_time.reads, frames + 1);
+  }
+}
+
+TEST_F(HelpWindowTest, EscapeAndHOnlyHideOtherCharactersChangeNothing) {
+  for (const char k : {'\x1b', 'h', 'C', 'H', 'w', 'W'}) {
+    SCOPED_TRACE(std::string("key ") + k);
+    clock->Help1Click();
+    const bool wave = help->WaveOn;
+    const int frames = clock_time.reads;
+    EXPECT_EQ(Type(k), 0);
+    EXPECT_EQ(help->Visible(), k != '\x1b' && k != 'h');
+    EXPECT_EQ(help->WaveOn, k == 'W' ? !wave : wave);
+    EXPECT_TRUE(clock_window().visible);
+    EXPECT_EQ(desktop.quits, 0);
+    EXPECT_EQ(clock->AlphaBlendValue(), 150);
+    EXPECT_EQ(clock->Width(), 239);
+    EXPECT_EQ(clock->render.TimeColor, 1);
+    EXPECT_FALSE(clock->render.ShowTime);
+    EXPECT_FALSE(clock->OnTop);
+    EXPECT_EQ(clock_time.reads, frames + 1);
+  }
+}
+
+TEST_F(HelpWindowTest, MouseDragsOrOpensTheMenuAtThePointer) {
+  clock->Help1Click();
+  help->MouseDown(MouseButton::Left, 30, 40);
+  EXPECT_EQ(help_window().captures_released, 1);
+  EXPECT_EQ(help_window().moves_started, 1);
+  EXPECT_TRUE(help_menu().popups.empty());
+
+  help->MouseDown(MouseButton::Right, 30, 40);
+  EXPECT_EQ(help_window().captures_released, 2);
+  EXPECT_EQ(help_window().moves_started, 1);
+  ASSERT_EQ(help_menu().popups.size(), 1u);
+  EXPECT_EQ(help_menu().popups[0], (TPoint{470 + 30, 365 + 40}));
+
+  help->MouseDown(MouseButton::Middle, 30, 40);
+  EXPECT_EQ(help_window().captures_released, 3);
+  EXPECT_EQ(help_window().moves_started, 1);
+  EXPECT_EQ(help_menu().popups.size(), 1u);
+}
+
+TEST_F(HelpWindowTest, MenuVisitsTheSiteOrQuitsTheClock) {
+  ASSERT_EQ(help_menu().items.size(), 2u);
+  EXPECT_EQ(help_menu().items[0].caption, "Visit quolmi.example.org");
+  EXPECT_EQ(help_menu().items[1].caption, "Quit");
+  help_menu().Click("Visit quolmi.example.org");
+  EXPECT_EQ(desktop.opened, (std::vector<std::string>{"https://quolmi.example.org/tockel"}));
+  EXPECT_EQ(desktop.quits, 0);
+  help_menu().Click("Quit");
+  EXPECT_EQ(desktop.quits, 1);
+}
+
+TEST_F(HelpWindowTest, QuitThatCannotSaveKeepsTheClockRunningAndSaysWhy) {
+  store.fail_write = "width";
+  platform::RunHandler(desktop, [&] { help_menu().Click("Quit"); });
+  EXPECT_EQ(desktop.quits, 0);
+  ASSERT_EQ(desktop.errors.size(), 1u);
+  EXPECT_EQ(desktop.errors[0], "Tockel: Failed to set data for 'width'");
+}
+
+TEST_F(HelpWindowTest, DoubleClickOpensTheSiteOnlyOnTheLogo) {
+  const struct {
+    int x, y;
+    bool opens;
+  } clicks[] = {{11, 0, true},   {235, 152, true}, {120, 80, true},  {10, 0, false},
+                {236, 10, false}, {120, 153, false}, {200, 250, false}, {330, 5, false}};
+  for (const auto& c : clicks) {
+    desktop.opened.clear();
+    help->DblClick(c.x, c.y);
+    EXPECT_EQ(desktop.opened.size(), c.opens ? 1u : 0u) << c.x << "," << c.y;
+  }
+}
+
+TEST(PaintRoundWindow, OuterColourFirstThenThePanelInsideTheLastColumnAndRow) {
+  FakeCanvas image(50, 40);
+  PaintRoundWindow(image, 6, 12, RGB(1, 2, 3), RGB(4, 5, 6));
+  ASSERT_EQ(image.rectangles.size(), 1u);
+  EXPECT_EQ(image.rectangles[0].points, (std::vector<TPoint>{{0, 0}, {50, 40}}));
+  EXPECT_EQ(image.rectangles[0].pen, RGB(4, 5, 6));
+  EXPECT_EQ(image.rectangles[0].brush, RGB(4, 5, 6));
+  EXPECT_EQ(image.Pixel(49, 39), RGB(4, 5, 6));
+  ASSERT_EQ(image.round_rects.size(), 1u);
+  EXPECT_EQ(image.round_rects[0].points, (std::vector<TPoint>{{0, 12}, {49, 39}}));
+  EXPECT_EQ(image.round_rects[0].pen, clBlack);
+  EXPECT_EQ(image.round_rects[0].brush, RGB(1, 2, 3));
+}
+
+}  // namespace
+}  // namespace tockel
