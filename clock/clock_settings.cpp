@@ -50,6 +50,7 @@ void TtockelFORM::SaveSettings() {
   reg->WriteInteger("timecolor", render.TimeColor);
   reg->WriteBool("ShowTime", render.ShowTime);
   reg->WriteInteger("alphablendvalue", AlphaBlendValue());
+  reg->Commit();
 }
 
 }  // namespace tockel

@@ -30,9 +30,14 @@ class SettingsStore {
   virtual bool ValueExists(const std::string& name) = 0;
   virtual std::int32_t ReadInteger(const std::string& name) = 0;
   bool ReadBool(const std::string& name) { return ReadInteger(name) != 0; }
-  // Creates or replaces the value as a 32-bit number; written when this returns.
+  // Creates or replaces the value as a 32-bit number. A store may hold the
+  // writes of a session back until Commit; the registry writes at once.
   virtual void WriteInteger(const std::string& name, std::int32_t value) = 0;
   void WriteBool(const std::string& name, bool v) { WriteInteger(name, v ? 1 : 0); }
+  // Makes every write of this session durable together, all or none, so a
+  // crash never leaves a mix of old and new values. Throws StoreError ("Failed
+  // to set data for '<the first name written>'") when it cannot.
+  virtual void Commit() = 0;
 };
 
 // Opens a session on the user's store, root: the current user.

@@ -166,6 +166,7 @@ class IniSession : public SettingsStore {
     return ParseNumber(ParseEntry(lines_[*line])->value, name);
   }
 
+  void Commit() override {}
   void WriteInteger(const std::string& name, std::int32_t value) override {
     const std::string failure = "Failed to set data for '" + name + "'";
     if (!open_ || !Representable(name)) throw StoreError(failure);

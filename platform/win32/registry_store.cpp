@@ -90,6 +90,7 @@ class RegistrySession : public SettingsStore {
     return static_cast<std::int32_t>(data);
   }
 
+  void Commit() override {}
   void WriteInteger(const std::string& name, std::int32_t value) override {
     const auto wide = Wide(name);
     const DWORD data = static_cast<DWORD>(value);

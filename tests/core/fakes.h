@@ -320,6 +320,7 @@ class MemoryStore : public SettingsStoreFactory {
       if (!v->is_dword) throw StoreError("Invalid data type for '" + name + "'");
       return v->number;
     }
+    void Commit() override {}
     void WriteInteger(const std::string& name, std::int32_t value) override {
       if (s_.fail_write && MemoryStore::Same(*s_.fail_write, name))
         throw StoreError("Failed to set data for '" + name + "'");
