@@ -1,33 +1,20 @@
 // Tockel: a desktop clock that tells the time with the logo's two flags.
-// Start-up: the application, its title, the clock window (the main window),
-// then the help window, hidden; then the event loop until the clock closes.
+// Start-up: the application and its title, then the windows as the program
+// wires them, then the event loop until the clock closes.
 
-#include "clock/clock_window.h"
-#include "help/help_window.h"
+#include "app/program.h"
 #include "platform/posix/ini_store.h"
-#include "platform/qt/application_qt.h"
 #include "platform/posix/runtime_dir.h"
+#include "platform/qt/application_qt.h"
 
 int main(int argc, char** argv) {
   using namespace tockel;
-  platform::QtApplication Application(argc, argv);
-  Application.SetTitle("Tockel");
-  platform::Desktop& desktop = Application.desktop();
+  platform::QtApplication application(argc, argv);
+  application.SetTitle("Tockel");
 
   platform::IniSettingsStore settings;
-  ClockServices services{desktop,  Application.clock(), Application.fonts(), settings, &platform::PrivateRuntimeDirectory,
-                         TOCKEL_SITE_URL};
-
-  // A failure inside a window's creation is reported and the window is shown
-  // all the same.
-  TtockelFORM tockelFORM(services);
-  platform::RunHandler(desktop, [&] { tockelFORM.FormCreate(); });
-  platform::RunHandler(desktop, [&] { tockelFORM.ShowAtStart(); });
-
-  // Second, so that the pixel font the clock installs exists for its text.
-  TForm2 Form2(services, tockelFORM);
-  platform::RunHandler(desktop, [&] { Form2.FormCreate(); });
-  tockelFORM.SetHelpWindow(&Form2);
-
-  return Application.Run();
+  ClockServices services{application.desktop(), application.clock(),         application.fonts(),
+                         settings,              &platform::PrivateRuntimeDirectory, TOCKEL_SITE_URL};
+  Program program(services);
+  return application.Run();
 }

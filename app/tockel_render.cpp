@@ -22,8 +22,9 @@
 #include <vector>
 
 #include "clock/clock_face.h"
-#include "clock/clock_window.h"
+#include "clock/clock_control.h"
 #include "help/help_window.h"
+#include "platform/null_desktop.h"
 #include "platform/qt/headless.h"
 #include "resources/resources.h"
 
@@ -114,95 +115,19 @@ Options Parse(int argc, char** argv) {
   return o;
 }
 
-// Just enough desktop for the windows to build their pictures: windows that
-// show nothing, timers that never fire, menus that never open, no tray. The
-// pictures are read from the windows themselves.
-class PictureDesktop final : public platform::Desktop {
- public:
-  explicit PictureDesktop(platform::Graphics& graphics) : graphics_(graphics) {}
-  platform::Graphics& graphics() override { return graphics_; }
-  TRect ScreenRect() override { return {0, 0, 1280, 1024}; }
-  std::unique_ptr<platform::Window> NewWindow(const platform::WindowOptions& o, platform::WindowEvents&) override {
-    return std::make_unique<NoWindow>(o);
-  }
-  std::unique_ptr<platform::Timer> NewTimer(int, std::function<void()>) override { return std::make_unique<NoTimer>(); }
-  std::unique_ptr<platform::PopupMenu> NewPopupMenu(std::vector<platform::MenuItem>) override {
-    return std::make_unique<NoMenu>();
-  }
-  std::unique_ptr<platform::TrayIcon> NewTrayIcon(platform::PopupMenu&, std::function<void(platform::MouseButton)>) override {
-    return nullptr;
-  }
-  void ShowError(const std::string&, const std::string& message) override {
-    std::fprintf(stderr, "tockel-render: %s\n", message.c_str());
-  }
-  void ShellOpen(const std::string&) override {}
-  void Quit() override {}
-
- private:
-  struct NoWindow final : platform::Window {
-    explicit NoWindow(const platform::WindowOptions& o) : left(o.left), top(o.top) {}
-    void SetGeometry(int l, int t, int, int) override { left = l, top = t; }
-    void SetAlphaBlendValue(std::uint8_t) override {}
-    void SetStayOnTop(bool) override {}
-    void Show() override { visible = true; }
-    void Hide() override { visible = false; }
-    bool Visible() const override { return visible; }
-    void BringToFront() override {}
-    void Present(const platform::Picture&) override {}
-    void Present(const platform::Picture&, std::span<const TRect>) override {}
-    void ReleaseCapture() override {}
-    void StartMove() override {}
-    int Left() const override { return left; }
-    int Top() const override { return top; }
-    int left, top;
-    bool visible = false;
-  };
-  struct NoTimer final : platform::Timer {
-    void SetEnabled(bool on) override { enabled = on; }
-    bool Enabled() const override { return enabled; }
-    bool enabled = false;
-  };
-  struct NoMenu final : platform::PopupMenu {
-    void Popup(int, int) override {}
-  };
-
-  platform::Graphics& graphics_;
-};
-
-// The clock window's services, none of which the help window's picture uses:
-// the clock window is only made, never created, shown or closed here.
-struct IdleClock final : platform::Clock {
-  platform::TDateTime Now() override { return 0; }
-  std::string TimeSeparator() override { return ":"; }
-};
-struct NoFonts final : platform::FontTable {
-  void AddFontResource(const std::string&) override {}
-  void RemoveFontResource(const std::string&) override {}
-  void BroadcastFontChange() override {}
-};
-struct NoSettings final : platform::SettingsStoreFactory {
-  std::unique_ptr<platform::SettingsStore> Open() override {
-    throw std::logic_error("the renderer keeps no settings");
-  }
-};
-std::string NoTempDirectory() { return {}; }
-
 // The help window's picture after wave_steps steps of the wave, switched on
 // right after creation, written as PNG when out is given.
 void RenderHelpWindow(platform::Graphics& graphics, int wave_steps, const std::optional<std::string>& out) {
-  PictureDesktop desktop(graphics);
-  IdleClock clock;
-  NoFonts fonts;
-  NoSettings settings;
-  ClockServices services{desktop, clock, fonts, settings, &NoTempDirectory, ""};
-  TtockelFORM tockelFORM(services);
-  TForm2 help(services, tockelFORM);
-  help.FormCreate();
-  // What "W" does to the help window; the clock redraw it also asks for has
-  // no part in this picture.
-  help.WaveOn = true;
-  for (int i = 0; i < wave_steps; ++i) help.JvTimer1Timer();
-  if (out) platform::SavePng(help.Frame(), TForm2::kWidth, TForm2::kHeight, *out);
+  platform::NullDesktop desktop(graphics);
+  // The help window's picture needs no clock: the clock steps and redraws its
+  // "W" also asks for go nowhere here.
+  NoClock clock;
+  HelpWindow help(desktop, clock, "");
+  help.Create();
+  char wave_key = 'W';
+  help.KeyPress(wave_key);
+  for (int i = 0; i < wave_steps; ++i) help.OnWaveStep();
+  if (out) platform::SavePng(help.Frame(), HelpWindow::kWidth, HelpWindow::kHeight, *out);
 }
 
 void PrintPolygon(const std::array<TPoint, 4>& p) {

@@ -12,15 +12,13 @@
 #include <vector>
 
 #include "clock/flag_geometry.h"
+#include "clock/pixel_font.h"
 #include "platform/canvas.h"
 #include "core/extended.h"
 #include "platform/system.h"
 #include "core/types.h"
 
 namespace tockel {
-
-// The family name inside our font file, by which both windows ask for it.
-inline constexpr const char* kPixelFontFamily = "Commodore 64 Pixeled";
 
 // The sixteen colours of the 8-bit home computer the logo comes from, in its own order.
 inline constexpr std::array<TColor, 16> kPalette = {

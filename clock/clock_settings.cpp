@@ -1,56 +1,71 @@
-// The clock's settings: nine 32-bit values under one key of the user's store,
-// read once at creation and written once at close. A version value guards the
-// load, so values an older settings layout wrote are not taken for current ones.
+#include "clock/clock_settings.h"
 
-#include <cstdint>
+#include <array>
 #include <memory>
-
-#include "clock/clock_window.h"
 
 namespace tockel {
 
 namespace {
-constexpr const char* kSettingsKey = "Software\\Quolmi\\Tockel";
+
+struct NamedValue {
+  StoredValue which;
+  const char* name;
+};
+
+// The load's order: each value is applied as it is read, and the size first,
+// so the position is taken for the window as it will stand.
+constexpr std::array<NamedValue, 8> kReadOrder = {{
+    {StoredValue::Width, "width"},
+    {StoredValue::Height, "height"},
+    {StoredValue::Top, "top"},
+    {StoredValue::Left, "left"},
+    {StoredValue::Opacity, "AlphaBlendValue"},
+    {StoredValue::TimeColor, "timecolor"},
+    {StoredValue::ShowTime, "ShowTime"},
+    {StoredValue::OnTop, "ontop"},
+}};
+
 }  // namespace
 
-// Each value is applied as soon as it is read, so when one is missing or of the
-// wrong type the ones before it stay and the ones after keep their defaults.
-// No value is range-checked: the resize rule squares and limits the size, and
-// the opacity is taken as stored.
-void TtockelFORM::ReadDaRegistry() {
-  const std::unique_ptr<platform::SettingsStore> reg = services_.settings.Open();
-  if (!reg->OpenKey(kSettingsKey)) return;
-  if (reg->ValueExists("version")) StoredVersion = reg->ReadInteger("version");
-  if (StoredVersion < CurrentVersion) return;
-  SetWidth(reg->ReadInteger("width"));
-  SetHeight(reg->ReadInteger("height"));
-  SetTop(reg->ReadInteger("top"));
-  SetLeft(reg->ReadInteger("left"));
-  SetAlphaBlendValue(static_cast<std::uint8_t>(reg->ReadInteger("AlphaBlendValue") & 0xFF));
-  render.TimeColor = reg->ReadInteger("timecolor");
-  render.ShowTime = reg->ReadBool("ShowTime");
-  OnTop = reg->ReadBool("ontop");
+void ClockSettings::Load(SettingsHolder& holder, const std::function<void(const std::string&)>& report) {
+  const std::unique_ptr<platform::SettingsStore> store = store_.Open();
+  if (!store->OpenKey(kSettingsKey)) {
+    loaded_ = true;
+    return;
+  }
+  try {
+    if (store->ValueExists("version")) stored_version_ = store->ReadInteger("version");
+  } catch (const platform::StoreError& e) {
+    report(e.what());
+  }
+  loaded_ = true;
+  if (stored_version_ < kSettingsVersion) return;
+  for (const NamedValue& v : kReadOrder) {
+    try {
+      holder.ApplyStoredValue(v.which, store->ReadInteger(v.name));
+    } catch (const platform::StoreError& e) {
+      report(e.what());
+    }
+  }
 }
 
-// All nine values every time, whatever the load found, so one successful close
-// leaves a complete store of the current version. The order is the save's own
-// ("left" before "top", "ontop" and "version" in the middle).
-void TtockelFORM::SaveSettings() {
-  const std::unique_ptr<platform::SettingsStore> reg = services_.settings.Open();
-  if (!reg->OpenKey(kSettingsKey)) {
-    reg->CreateKey(kSettingsKey);
-    reg->OpenKey(kSettingsKey);
+void ClockSettings::Save(const SettingsHolder& holder) {
+  const std::unique_ptr<platform::SettingsStore> store = store_.Open();
+  if (!store->OpenKey(kSettingsKey)) {
+    store->CreateKey(kSettingsKey);
+    store->OpenKey(kSettingsKey);
   }
-  reg->WriteInteger("width", Width());
-  reg->WriteInteger("height", Height());
-  reg->WriteInteger("left", Left());
-  reg->WriteInteger("top", Top());
-  reg->WriteBool("ontop", OnTop);
-  reg->WriteInteger("version", CurrentVersion);
-  reg->WriteInteger("timecolor", render.TimeColor);
-  reg->WriteBool("ShowTime", render.ShowTime);
-  reg->WriteInteger("alphablendvalue", AlphaBlendValue());
-  reg->Commit();
+  // The save's own order: "left" before "top", "ontop" and "version" in the middle.
+  store->WriteInteger("width", holder.ValueToStore(StoredValue::Width));
+  store->WriteInteger("height", holder.ValueToStore(StoredValue::Height));
+  store->WriteInteger("left", holder.ValueToStore(StoredValue::Left));
+  store->WriteInteger("top", holder.ValueToStore(StoredValue::Top));
+  store->WriteInteger("ontop", holder.ValueToStore(StoredValue::OnTop));
+  store->WriteInteger("version", kSettingsVersion);
+  store->WriteInteger("timecolor", holder.ValueToStore(StoredValue::TimeColor));
+  store->WriteInteger("ShowTime", holder.ValueToStore(StoredValue::ShowTime));
+  store->WriteInteger("alphablendvalue", holder.ValueToStore(StoredValue::Opacity));
+  store->Commit();
 }
 
 }  // namespace tockel

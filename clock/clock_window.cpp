@@ -1,19 +1,13 @@
 #include "clock/clock_window.h"
 
-#include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "resources/resources.h"
 
 namespace tockel {
 
-namespace {
-constexpr int kMinSize = 32;
-constexpr int kMaxSize = 1000;
-constexpr char kEscape = 27;
-}  // namespace
-
-platform::Form::Layout TtockelFORM::StoredLayout() {
+platform::Form::Layout ClockWindow::StoredLayout() {
   Layout l;
   l.window.left = 386;
   l.window.top = 246;
@@ -22,66 +16,76 @@ platform::Form::Layout TtockelFORM::StoredLayout() {
   l.window.alpha_blend = true;
   l.window.alpha_blend_value = 150;
   l.window.transparent_color = clYellow;
+  // Window-manager rules and scripts find the clock by these names.
   l.window.class_name = "tockelFORM";
   l.window.title = "tockelFORM";
   return l;
 }
 
-TtockelFORM::TtockelFORM(ClockServices& services)
+ClockWindow::ClockWindow(ClockServices& services)
     : Form(services.desktop, StoredLayout()),
       services_(services),
       face_(std::make_unique<ClockFace>(services.desktop.graphics(),
-                                        services.desktop.graphics().LoadBitmap(FindResource("BMP", "FACE")))) {
-  PopupMenu1 = services.desktop.NewPopupMenu({
-      {"Help", [this] { Help1Click(); }},
-      {VisitCaption(), [this] { VisitSite1Click(); }},
-      {"Quit", [this] { Close1Click(); }},
-      {"Find lost clock", [this] { Findlostclock1Click(); }},
-  });
-  JvTrayIcon1 = services.desktop.NewTrayIcon(*PopupMenu1, [this](platform::MouseButton b) { JvTrayIcon1Click(b); });
-  JvTimer1 = services.desktop.NewTimer(2500, [this] { JvTimer1Timer(); });
-}
+                                        services.desktop.graphics().LoadBitmap(FindResource("BMP", "FACE")))),
+      settings_(services.settings) {}
 
-TtockelFORM::~TtockelFORM() = default;
+ClockWindow::~ClockWindow() = default;
 
-void TtockelFORM::FormCreate() {
-  render.Palette = kPalette;
+void ClockWindow::Create() {
+  render_.Palette = kPalette;
   // No taskbar button: the desktop layer makes every window of ours a tool
   // window when it creates it.
   InstallPixelFont();
-  SetUpRenderState(render, Height());
-  OnTop = false;
-  CurrentVersion = 110;
-  ReadDaRegistry();
-  dotockel();
-  ApplyOnTop();
+  SetUpRenderState(render_, Height());
+  on_top_ = false;
+  settings_.Load(*this, [this](const std::string& message) {
+    desktop().ShowError("Tockel", platform::ErrorText(message));
+  });
+  Redraw();
+  SetStayOnTop(on_top_);
 }
 
-void TtockelFORM::ShowAtStart() {
+// Without the pixel font the time text falls back to a font of the desktop's
+// choosing; that is no reason to give up the clock or its settings.
+void ClockWindow::InstallPixelFont() {
+  try {
+    font_ = std::make_unique<PixelFontFile>(services_.fonts, services_.runtime_directory());
+  } catch (const std::exception& e) {
+    desktop().ShowError("Tockel", platform::ErrorText(e.what()));
+  }
+}
+
+void ClockWindow::ShowAtStart() {
   Show();
   // Coming up sizes the window: the resize rule squares the stored 239 x 220.
-  FormResize();
+  OnSizeChanged();
 }
 
-void TtockelFORM::FormClose() {
-  RemovePixelFont();
-  SaveSettings();
-}
-
-void TtockelFORM::Close() {
-  FormClose();
+void ClockWindow::Close() {
+  if (font_) font_->Remove();
+  if (settings_.Loaded()) {
+    try {
+      settings_.Save(*this);
+    } catch (const std::exception& e) {
+      if (!close_failed_before_) {
+        close_failed_before_ = true;
+        throw;
+      }
+      desktop().ShowError("Tockel", platform::ErrorText(e.what()));
+    }
+  }
   desktop().Quit();
 }
 
-void TtockelFORM::dotockel() {
+void ClockWindow::Redraw() {
   const std::string text =
-      face_->Draw(render, Width(), Height(), services_.clock.Now(), services_.clock.TimeSeparator());
+      face_->Draw(render_, Width(), Height(), services_.clock.Now(), services_.clock.TimeSeparator());
   PresentFrame();
-  if (JvTrayIcon1) JvTrayIcon1->SetHint(text);
+  if (tray_) tray_->SetHint(text);
 }
 
 // The face redraws only what changed, and the screen is sent only that.
-void TtockelFORM::PresentFrame() {
+void ClockWindow::PresentFrame() {
   const ClockFace::FrameChange& c = face_->LastChange();
   if (c.whole)
     window().Present(face_->Frame());
@@ -89,104 +93,187 @@ void TtockelFORM::PresentFrame() {
     window().Present(face_->Frame(), c.parts);
 }
 
-void TtockelFORM::FormResize() {
+void ClockWindow::OnSizeChanged() {
+  // The rule's own corrections come back in here; only the outermost call draws.
+  ++redraw_held_;
   if (Width() < kMinSize) SetWidth(kMinSize);
   if (Height() < kMinSize) SetHeight(kMinSize);
   if (Width() > kMaxSize) SetWidth(kMaxSize);
   SetHeight(Width());
-  dotockel();
+  --redraw_held_;
+  if (redraw_held_ == 0) Redraw();
 }
 
-void TtockelFORM::ClampOpacity() {
-  if (AlphaBlendValue() < 20) SetAlphaBlendValue(20);
-  if (AlphaBlendValue() > 250) SetAlphaBlendValue(250);
-}
-
-// Both change the value that the clamp has just brought into 20 .. 250, so the
-// byte never wraps; 15 and 255 are reachable for one command.
-void TtockelFORM::Dimmer() { SetAlphaBlendValue(static_cast<std::uint8_t>(AlphaBlendValue() - 5)); }
-void TtockelFORM::Brighter() { SetAlphaBlendValue(static_cast<std::uint8_t>(AlphaBlendValue() + 5)); }
-
-void TtockelFORM::Smaller() {
-  SetWidth(static_cast<int>(Round(Extended(Width()) * Extended::Ratio(9, 10))));
-  if (Width() < kMinSize) SetWidth(kMinSize);
-  SetHeight(Width());
-}
-
-void TtockelFORM::Bigger() {
-  SetWidth(static_cast<int>(Round(Extended(Width()) * Extended::Ratio(11, 10))));
-  if (Width() > kMaxSize) SetWidth(kMaxSize);
-  SetHeight(Width());
-}
-
-void TtockelFORM::NextTimeColor() {
-  if (render.TimeColor <= 14)
-    ++render.TimeColor;
-  else
-    render.TimeColor = 0;
-}
-
-void TtockelFORM::ApplyOnTop() {
-  SetFormStyle(OnTop ? platform::FormStyle::fsStayOnTop : platform::FormStyle::fsNormal);
-}
-
-void TtockelFORM::FormKeyPress(char& key) {
-  window().ReleaseCapture();
-  if (key == kEscape) {
-    if (Form2 && Form2->Visible())
-      Form2->Hide();
-    else
-      Close();  // the program ends after this handler; the steps below still run
+void ClockWindow::Run(ClockStep step) {
+  ++redraw_held_;
+  switch (step) {
+    case ClockStep::ToggleTime:
+      render_.ShowTime = !render_.ShowTime;
+      break;
+    case ClockStep::ClampOpacity:
+      if (Opacity() < 20) SetOpacity(20);
+      if (Opacity() > 250) SetOpacity(250);
+      break;
+    // Both change the value that the clamp has just brought into 20 .. 250, so
+    // the byte never wraps; 15 and 255 are reachable for one command.
+    case ClockStep::Dimmer:
+      SetOpacity(static_cast<std::uint8_t>(Opacity() - 5));
+      break;
+    case ClockStep::Brighter:
+      SetOpacity(static_cast<std::uint8_t>(Opacity() + 5));
+      break;
+    case ClockStep::NextTimeColor:
+      render_.TimeColor = render_.TimeColor <= 14 ? render_.TimeColor + 1 : 0;
+      break;
+    case ClockStep::Smaller:
+      SetWidth(static_cast<int>(Round(Extended(Width()) * Extended::Ratio(9, 10))));
+      if (Width() < kMinSize) SetWidth(kMinSize);
+      SetHeight(Width());
+      break;
+    case ClockStep::Bigger:
+      SetWidth(static_cast<int>(Round(Extended(Width()) * Extended::Ratio(11, 10))));
+      if (Width() > kMaxSize) SetWidth(kMaxSize);
+      SetHeight(Width());
+      break;
+    case ClockStep::ToggleOnTop:
+      on_top_ = !on_top_;
+      break;
+    case ClockStep::ApplyOnTop:
+      SetStayOnTop(on_top_);
+      break;
   }
-  if (key == 't') render.ShowTime = !render.ShowTime;
-  ClampOpacity();
-  if (key == 'z' || key == '-') Dimmer();
-  if (key == 'x' || key == '+') Brighter();
-  if (key == 'h' && Form2) Form2->Show();
-  if (key == 'c') NextTimeColor();
-  if (key == '[') Smaller();
-  if (key == ']') Bigger();
-  if (key == 'o') OnTop = !OnTop;
-  ApplyOnTop();
-  dotockel();
+  --redraw_held_;
 }
 
-void TtockelFORM::FormMouseDown(platform::MouseButton button, int x, int y) {
-  DragOrMenu(button, x, y, *PopupMenu1);
+bool ClockWindow::RunKeyStep(ClockKeyStep step) {
+  switch (step) {
+    case ClockKeyStep::ReleaseCapture:
+      window().ReleaseCapture();
+      return true;
+    case ClockKeyStep::HideHelpOrClose:
+      if (help_ && help_->Visible()) {
+        help_->Hide();
+        return true;
+      }
+      Close();
+      return false;  // the program ends once this handler returns
+    case ClockKeyStep::ToggleTime:
+      Run(ClockStep::ToggleTime);
+      return true;
+    case ClockKeyStep::ClampOpacity:
+      Run(ClockStep::ClampOpacity);
+      return true;
+    case ClockKeyStep::Dimmer:
+      Run(ClockStep::Dimmer);
+      return true;
+    case ClockKeyStep::Brighter:
+      Run(ClockStep::Brighter);
+      return true;
+    case ClockKeyStep::ShowHelp:
+      if (help_) help_->Show();
+      return true;
+    case ClockKeyStep::NextTimeColor:
+      Run(ClockStep::NextTimeColor);
+      return true;
+    case ClockKeyStep::Smaller:
+      Run(ClockStep::Smaller);
+      return true;
+    case ClockKeyStep::Bigger:
+      Run(ClockStep::Bigger);
+      return true;
+    case ClockKeyStep::ToggleOnTop:
+      Run(ClockStep::ToggleOnTop);
+      return true;
+    case ClockKeyStep::ApplyOnTop:
+      Run(ClockStep::ApplyOnTop);
+      return true;
+    case ClockKeyStep::Redraw:
+      Redraw();
+      return true;
+  }
+  return true;
 }
 
-void TtockelFORM::FormDblClick() {
-  if (Form2) Form2->Show();
+void ClockWindow::KeyPress(char& key) {
+  RunKeyTable<ClockKeyStep>(kClockKeyTable, key, [this](ClockKeyStep step) { return RunKeyStep(step); });
 }
 
-void TtockelFORM::FormActivate() { dotockel(); }
+void ClockWindow::MouseDown(platform::MouseButton button, int x, int y) { DragOrMenu(button, x, y, menu_); }
 
-void TtockelFORM::JvTimer1Timer() { dotockel(); }
+void ClockWindow::DblClick(int, int) { OnShowHelp(); }
 
-void TtockelFORM::JvTrayIcon1Click(platform::MouseButton button) {
+void ClockWindow::OnTick() { Redraw(); }
+
+void ClockWindow::OnTrayClick(platform::MouseButton button) {
   if (button != platform::MouseButton::Left) return;
   window().BringToFront();
-  dotockel();
+  Redraw();
 }
 
-void TtockelFORM::Help1Click() {
-  if (Form2) Form2->Show();
+void ClockWindow::OnShowHelp() {
+  if (help_) help_->Show();
 }
 
-void TtockelFORM::VisitSite1Click() { desktop().ShellOpen(services_.site_url); }
+void ClockWindow::OnVisitSite() { desktop().ShellOpen(services_.site_url); }
 
-void TtockelFORM::Close1Click() { Close(); }
-
-void TtockelFORM::Findlostclock1Click() {
+void ClockWindow::OnFindLostClock() {
   SetLeft(10);
   SetTop(10);
 }
 
-std::string TtockelFORM::VisitCaption() const {
-  std::string host = services_.site_url;
-  if (const auto scheme = host.find("://"); scheme != std::string::npos) host.erase(0, scheme + 3);
-  if (const auto end = host.find_first_of("/:?#"); end != std::string::npos) host.erase(end);
-  return "Visit " + host;
+void ClockWindow::ApplyStoredValue(StoredValue which, std::int32_t value) {
+  switch (which) {
+    case StoredValue::Width:
+      SetWidth(value);
+      break;
+    case StoredValue::Height:
+      SetHeight(value);
+      break;
+    case StoredValue::Top:
+      SetTop(value);
+      break;
+    case StoredValue::Left:
+      SetLeft(value);
+      break;
+    case StoredValue::Opacity: {
+      // The low byte, as stored; but never below the dimmest the keys reach,
+      // since a lower value leaves a clock nobody can see to brighten.
+      const auto byte = static_cast<std::uint8_t>(value & 0xFF);
+      SetOpacity(byte < 15 ? std::uint8_t{15} : byte);
+      break;
+    }
+    case StoredValue::TimeColor:
+      render_.TimeColor = value;
+      break;
+    case StoredValue::ShowTime:
+      render_.ShowTime = value != 0;
+      break;
+    case StoredValue::OnTop:
+      on_top_ = value != 0;
+      break;
+  }
+}
+
+std::int32_t ClockWindow::ValueToStore(StoredValue which) const {
+  switch (which) {
+    case StoredValue::Width:
+      return Width();
+    case StoredValue::Height:
+      return Height();
+    case StoredValue::Top:
+      return Top();
+    case StoredValue::Left:
+      return Left();
+    case StoredValue::Opacity:
+      return Opacity();
+    case StoredValue::TimeColor:
+      return render_.TimeColor;
+    case StoredValue::ShowTime:
+      return render_.ShowTime ? 1 : 0;
+    case StoredValue::OnTop:
+      return on_top_ ? 1 : 0;
+  }
+  return 0;
 }
 
 }  // namespace tockel

@@ -1,32 +1,28 @@
 #pragma once
 // The clock window: the program's main window, borderless and square, which
-// shows the logo clock (face.h draws it) and answers the single-key commands,
-// the mouse, the popup menu and the tray icon. It owns the state that both
-// windows edit: opacity, size, the stay-on-top and time-text switches and the
-// time colour.
+// shows the logo clock (clock_face.h draws it) and answers the single-key
+// commands, the mouse, the menu and the tray icon. It alone owns the state
+// that both windows edit: opacity, size, the stay-on-top and time-text
+// switches and the time colour; the help window reaches it only through
+// ClockControl.
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
+#include "clock/clock_control.h"
 #include "clock/clock_face.h"
+#include "clock/clock_settings.h"
+#include "clock/pixel_font.h"
+#include "core/key_table.h"
+#include "core/settings_store.h"
 #include "platform/desktop.h"
 #include "platform/form.h"
-#include "core/settings_store.h"
 #include "platform/system.h"
 
 namespace tockel {
-
-// What the clock window needs of the help window: it shows, hides and asks.
-class HelpWindowLink {
- public:
-  virtual ~HelpWindowLink() = default;
-  virtual void Show() = 0;
-  virtual void Hide() = 0;
-  virtual bool Visible() const = 0;
-};
 
 // Everything outside the window that the clock uses; the program passes the
 // real desktop, tests pass fakes.
@@ -35,95 +31,142 @@ struct ClockServices {
   platform::Clock& clock;
   platform::FontTable& fonts;
   platform::SettingsStoreFactory& settings;
-  // The user's private runtime directory, ending in a path separator; see
-  // fontinstall.h for why not a shared temporary directory.
-  std::string (*temp_directory)();
+  // The user's private runtime directory for the pixel font (see
+  // pixel_font.h for why not a shared temporary directory). Throws when there
+  // is none.
+  std::function<std::string()> runtime_directory;
   // The maker's web site, opened from the menu.
   std::string site_url;
 };
 
-class TtockelFORM : public platform::Form {
+// The clock window's key commands, in the order they run.
+enum class ClockKeyStep {
+  ReleaseCapture,
+  HideHelpOrClose,
+  ToggleTime,
+  ClampOpacity,
+  Dimmer,
+  Brighter,
+  ShowHelp,
+  NextTimeColor,
+  Smaller,
+  Bigger,
+  ToggleOnTop,
+  ApplyOnTop,
+  Redraw,
+};
+
+inline constexpr char kEscapeKey = 27;
+
+// Every typed character runs through every row: the comparisons are exact, so
+// case matters, and the steps without keys run for any character.
+inline constexpr std::array<KeyRow<ClockKeyStep>, 13> kClockKeyTable = {{
+    {"", ClockKeyStep::ReleaseCapture},
+    {"\x1b", ClockKeyStep::HideHelpOrClose},
+    {"t", ClockKeyStep::ToggleTime},
+    {"", ClockKeyStep::ClampOpacity},
+    {"z-", ClockKeyStep::Dimmer},
+    {"x+", ClockKeyStep::Brighter},
+    {"h", ClockKeyStep::ShowHelp},
+    {"c", ClockKeyStep::NextTimeColor},
+    {"[", ClockKeyStep::Smaller},
+    {"]", ClockKeyStep::Bigger},
+    {"o", ClockKeyStep::ToggleOnTop},
+    {"", ClockKeyStep::ApplyOnTop},
+    {"", ClockKeyStep::Redraw},
+}};
+
+class ClockWindow : public platform::Form, public ClockControl, private SettingsHolder {
  public:
-  explicit TtockelFORM(ClockServices& services);
-  ~TtockelFORM() override;
+  static constexpr int kMinSize = 32;
+  static constexpr int kMaxSize = 1000;
+  // The redraw tick.
+  static constexpr int kTickMs = 2500;
 
   // The stored layout: 239 x 220 at (386, 246), opacity 150, key colour yellow.
   static Layout StoredLayout();
 
-  void SetHelpWindow(HelpWindowLink* help) { Form2 = help; }
+  explicit ClockWindow(ClockServices& services);
+  ~ClockWindow() override;
 
-  // Creation and closing sequences.
-  void FormCreate();
+  // What the window works with besides its services; each may be left unset
+  // (no help window, no menu, no tray where the desktop has none).
+  void SetHelpWindow(HelpWindowLink* help) { help_ = help; }
+  void SetMenu(platform::PopupMenu* menu) { menu_ = menu; }
+  void SetTray(platform::TrayIcon* tray) { tray_ = tray; }
+
+  // The creation sequence: the pixel font, the text and hand set-up, the
+  // settings, the first frame and the stay-on-top switch. A font that cannot
+  // be installed is reported and the clock runs on without it.
+  void Create();
   // Shows the window as it comes up after its creation: sized, so the resize
   // rule squares the stored layout.
   void ShowAtStart();
-  void FormClose();
-  // Runs the closing sequence, then tells the desktop to end the program once
-  // control returns to it. An exception from the closing sequence propagates:
-  // the program keeps running.
+
+  // The closing sequence (the font removed, the settings saved), then the
+  // desktop is told to end the program once control returns to it. A failed
+  // save propagates and the program keeps running, the first time; from the
+  // second request on, the message is shown and the program ends all the
+  // same, so no state of the settings store can trap the user.
   void Close();
 
-  // Draws one frame and copies it onto the window; sets the tray hint.
-  void dotockel();
+  // ClockControl.
+  void Run(ClockStep step) override;
+  void Redraw() override;
+  void Quit() override { Close(); }
 
-  // Settings (settings.cpp) and pixel font (fontinstall.cpp).
-  void ReadDaRegistry();
-  void SaveSettings();
-  void InstallPixelFont();
-  void RemovePixelFont();
-
-  // Event handlers.
-  void FormKeyPress(char& key);
-  void FormMouseDown(platform::MouseButton button, int x, int y);
-  void FormDblClick();
-  void FormActivate();
-  void JvTimer1Timer();
-  void JvTrayIcon1Click(platform::MouseButton button);
-  void Help1Click();
-  void VisitSite1Click();
-  void Close1Click();
-  void Findlostclock1Click();
+  // Handlers of the timer, the tray icon and the menu items.
+  void OnTick();
+  void OnTrayClick(platform::MouseButton button);
+  void OnShowHelp();
+  void OnVisitSite();
+  void OnFindLostClock();
 
   // WindowEvents.
-  void KeyPress(char& key) override { FormKeyPress(key); }
-  void MouseDown(platform::MouseButton b, int x, int y) override { FormMouseDown(b, x, y); }
-  void DblClick(int, int) override { FormDblClick(); }
-  void Activated() override { FormActivate(); }
-  // A close request from outside (the window manager) closes as "Quit" does.
+  void KeyPress(char& key) override;
+  void MouseDown(platform::MouseButton button, int x, int y) override;
+  void DblClick(int x, int y) override;
+  void Activated() override { Redraw(); }
+  // A close request from outside (the window manager, the session's end)
+  // closes as "Quit" does.
   void CloseRequested() override { Close(); }
 
-  // The opacity clamp, the opacity change, the size steps and the stay-on-top
-  // step that both windows' key handlers share.
-  void ClampOpacity();
-  void Dimmer();
-  void Brighter();
-  void Smaller();
-  void Bigger();
-  void NextTimeColor();
-  void ApplyOnTop();
-
-  // "Visit " followed by the host of the maker's web site.
-  std::string VisitCaption() const;
-
-  // State.
-  bool OnTop = false;
-  std::int32_t StoredVersion = 0;
-  std::int32_t CurrentVersion = 0;
-  std::string TempDir;
-  RenderState render;
-  HelpWindowLink* Form2 = nullptr;
+  // The state, for those who show it.
+  bool OnTop() const { return on_top_; }
+  bool ShowTime() const { return render_.ShowTime; }
+  std::int32_t TimeColor() const { return render_.TimeColor; }
+  const ClockSettings& Settings() const { return settings_; }
+  // What the last frame was drawn from: the hands' polygons among it.
+  const RenderState& Render() const { return render_; }
+  // The last frame drawn; its top-left Width() x Height() pixels are the window.
+  const ClockFace& Face() const { return *face_; }
 
  protected:
-  void FormResize() override;
+  // The resize rule: square, and within kMinSize .. kMaxSize.
+  void OnSizeChanged() override;
 
  private:
+  // Runs one step of the key table; false once the window has closed.
+  bool RunKeyStep(ClockKeyStep step);
   void PresentFrame();
+  void InstallPixelFont();
+  // SettingsHolder.
+  void ApplyStoredValue(StoredValue which, std::int32_t value) override;
+  std::int32_t ValueToStore(StoredValue which) const override;
 
   ClockServices& services_;
   std::unique_ptr<ClockFace> face_;
-  std::unique_ptr<platform::PopupMenu> PopupMenu1;
-  std::unique_ptr<platform::TrayIcon> JvTrayIcon1;
-  std::unique_ptr<platform::Timer> JvTimer1;
+  RenderState render_;
+  bool on_top_ = false;
+  ClockSettings settings_;
+  std::unique_ptr<PixelFontFile> font_;
+  HelpWindowLink* help_ = nullptr;
+  platform::PopupMenu* menu_ = nullptr;
+  platform::TrayIcon* tray_ = nullptr;
+  // While above 0, size changes only mark the frame for the redraw that ends
+  // the command, so one command draws one frame.
+  int redraw_held_ = 0;
+  bool close_failed_before_ = false;
 };
 
 }  // namespace tockel

@@ -1,6 +1,5 @@
 #include "help/help_window.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -9,52 +8,7 @@
 
 namespace tockel {
 
-namespace {
-constexpr char kEscape = 27;
-// The timer's interval: about thirty wave steps a second.
-constexpr int kWaveIntervalMs = 33;
-}  // namespace
-
-TLabel::TLabel(platform::Graphics& graphics, int width, int height) : canvas_(graphics.NewBitmap(width, height)) {
-  Paint();
-}
-
-void TLabel::SetFont(const platform::FontSpec& font) {
-  font_ = font;
-  Paint();
-}
-
-void TLabel::SetColor(TColor color) {
-  color_ = color;
-  Paint();
-}
-
-void TLabel::SetCaption(std::string caption) {
-  caption_ = std::move(caption);
-  Paint();
-}
-
-void TLabel::Paint() {
-  canvas_->FillRect(TRect{0, 0, canvas_->Width(), canvas_->Height()}, color_);
-  // Lines go down by the font's cell height; the canvas clips what passes the
-  // label's edges, and nothing wraps.
-  std::size_t start = 0;
-  int y = 0;
-  while (start < caption_.size()) {
-    std::size_t end = caption_.find("\r\n", start);
-    const bool last = end == std::string::npos;
-    if (last) end = caption_.size();
-    if (end > start) {
-      canvas_->TextOut(0, y, std::string_view(caption_).substr(start, end - start), font_,
-                       platform::TextAlign::Left);
-    }
-    if (last) break;
-    start = end + 2;
-    y += font_.pixel_size;
-  }
-}
-
-platform::Form::Layout TForm2::StoredLayout() {
+platform::Form::Layout HelpWindow::StoredLayout() {
   Layout l;
   // The stored position does not count: the first showing centres the window.
   l.window.left = 410;
@@ -64,154 +18,177 @@ platform::Form::Layout TForm2::StoredLayout() {
   l.window.alpha_blend = false;
   l.window.alpha_blend_value = 255;
   l.window.transparent_color = clYellow;
+  // Window-manager rules and scripts find the help window by these names.
   l.window.class_name = "TForm2";
   l.window.title = "Form2";
   l.center_on_first_show = true;
   return l;
 }
 
-TForm2::TForm2(ClockServices& services, TtockelFORM& tockelFORM)
-    : Form(services.desktop, StoredLayout()),
-      Image3(services.desktop.graphics().LoadBitmap(FindResource("BMP", "LOGO"))),
-      Image1(services.desktop.graphics().NewBitmap(kWidth, kHeight)),
-      Image2(services.desktop.graphics().NewBitmap(kImage2Bounds.Right - kImage2Bounds.Left,
-                                                   kImage2Bounds.Bottom - kImage2Bounds.Top)),
-      Label1(services.desktop.graphics(), kLabel1Bounds.Right - kLabel1Bounds.Left,
-             kLabel1Bounds.Bottom - kLabel1Bounds.Top),
-      tockelFORM_(tockelFORM),
-      site_url_(services.site_url),
-      frame_(services.desktop.graphics().NewBitmap(kWidth, kHeight)),
-      under_logo_(services.desktop.graphics().NewBitmap(kImage2Bounds.Right - kImage2Bounds.Left,
-                                                        kImage2Bounds.Bottom - kImage2Bounds.Top)) {
-  // Unlike a timer that ticks from creation to the end and finds the wave off
-  // nearly every time, this one runs only while the logo waves where it can
-  // be seen: a help window that stands still, or is hidden, costs no wake-ups
-  // at all. "W", showing and hiding switch it (UpdateWaveTimer).
-  JvTimer1 = services.desktop.NewTimer(kWaveIntervalMs, [this] { JvTimer1Timer(); });
-  JvTimer1->SetEnabled(false);
-  PopupMenu1 = services.desktop.NewPopupMenu({
-      {tockelFORM.VisitCaption(), [this] { VisitSite1Click(); }},
-      {"Quit", [this] { Close1Click(); }},
-  });
+HelpWindow::HelpWindow(platform::Desktop& desktop, ClockControl& clock, std::string site_url)
+    : Form(desktop, StoredLayout()),
+      clock_(clock),
+      site_url_(std::move(site_url)),
+      logo_source_(desktop.graphics().LoadBitmap(FindResource("BMP", "LOGO"))),
+      backdrop_(desktop.graphics().NewBitmap(kWidth, kHeight)),
+      logo_(desktop.graphics().NewBitmap(kLogoBounds.Right - kLogoBounds.Left, kLogoBounds.Bottom - kLogoBounds.Top)),
+      text_(desktop.graphics(), kTextBounds.Right - kTextBounds.Left, kTextBounds.Bottom - kTextBounds.Top),
+      frame_(desktop.graphics().NewBitmap(kWidth, kHeight)),
+      under_logo_(
+          desktop.graphics().NewBitmap(kLogoBounds.Right - kLogoBounds.Left, kLogoBounds.Bottom - kLogoBounds.Top)) {}
+
+HelpWindow::~HelpWindow() = default;
+
+// Unlike a timer that ticks from creation to the end and finds the wave off
+// nearly every time, this one runs only while the logo waves where it can be
+// seen: a help window that stands still, or is hidden, costs no wake-ups at
+// all. "W", showing and hiding switch it (UpdateWaveTimer).
+void HelpWindow::SetWaveTimer(platform::Timer* timer) {
+  wave_timer_ = timer;
+  UpdateWaveTimer();
 }
 
-TForm2::~TForm2() = default;
-
-void TForm2::FormCreate() {
-  WaveTable = Sinus::Create(2, 105, -3, 12);
-  WaveOn = false;
-  WavePhase = 0;
+void HelpWindow::Create() {
+  wave_ = std::make_unique<WaveTable>(2, 105, -3, 12);
+  wave_on_ = false;
+  wave_phase_ = 0;
   // The logo picture's top-left pixel, stretched over more than the whole of
-  // Image2, gives it the logo's background colour throughout.
-  Image2->CopyRect(TRect{-20, -20, Image2->Width(), Image2->Height()}, *Image3, TRect{0, 0, 1, 1});
-  // The logo one to one; its rows below Image2 are lost, and the columns right
-  // of the control's 220 keep the background.
-  Image2->CopyRect(TRect{0, 0, kImage3Width, kImage3Height}, *Image3, TRect{0, 0, kImage3Width, kImage3Height});
+  // the logo, gives it the logo's background colour throughout.
+  logo_->CopyRect(TRect{-20, -20, logo_->Width(), logo_->Height()}, *logo_source_, TRect{0, 0, 1, 1});
+  // The logo one to one; its rows below the logo's bounds are lost, and the
+  // columns right of the control's 220 keep the background.
+  logo_->CopyRect(TRect{0, 0, kLogoSourceWidth, kLogoSourceHeight}, *logo_source_,
+                  TRect{0, 0, kLogoSourceWidth, kLogoSourceHeight});
   // A cell height of 10 pixels puts the pixel font on an exact 8 x 10 grid:
   // one screen pixel per font pixel, 40 columns across the label.
-  Label1.SetFont(platform::FontSpec{kPixelFontFamily, 10, kLightBlue});
-  Label1.SetColor(kDarkBlue);
-  PaintRoundWindow(*Image1, 20, 75, kLightBlue, clYellow);
+  text_.SetFont(platform::FontSpec{kPixelFontFamily, 10, kLightBlue});
+  text_.SetColor(kDarkBlue);
+  PaintRoundPanel(*backdrop_, 20, 75, kLightBlue, clYellow);
   std::string caption;
   for (const std::string_view line : kHelpText) {
     caption += line;
     caption += "\r\n";
   }
-  Label1.SetCaption(std::move(caption));
+  text_.SetCaption(std::move(caption));
   Compose();
 }
 
-void TForm2::Compose() {
-  frame_->Draw(0, 0, *Image1);
-  frame_->Draw(kLabel1Bounds.Left, kLabel1Bounds.Top, Label1.Canvas());
-  const TRect& r = kImage2Bounds;
+void HelpWindow::Compose() {
+  frame_->Draw(0, 0, *backdrop_);
+  frame_->Draw(kTextBounds.Left, kTextBounds.Top, text_.Canvas());
+  const TRect& r = kLogoBounds;
   under_logo_->CopyRect(TRect{0, 0, r.Right - r.Left, r.Bottom - r.Top}, *frame_, r);
   DrawLogo();
   window().Present(*frame_);
 }
 
-// Image2 is transparent: it leaves out every pixel of its bottom-left pixel's
-// colour, the logo's background, so only the letters cover the backdrop and
-// the text.
-void TForm2::DrawLogo() {
-  frame_->DrawTransparent(kImage2Bounds.Left, kImage2Bounds.Top, *Image2, Image2->Pixel(0, Image2->Height() - 1));
+// The logo is transparent: it leaves out every pixel of its bottom-left
+// pixel's colour, the logo's background, so only the letters cover the
+// backdrop and the text.
+void HelpWindow::DrawLogo() {
+  frame_->DrawTransparent(kLogoBounds.Left, kLogoBounds.Top, *logo_, logo_->Pixel(0, logo_->Height() - 1));
 }
 
 // A wave step changes only the logo: what lies under its bounds, kept from
 // the last whole composition, is put back before the logo goes on top again.
-void TForm2::RecomposeLogoArea() {
-  const TRect& r = kImage2Bounds;
+void HelpWindow::RecomposeLogoArea() {
+  const TRect& r = kLogoBounds;
   frame_->Draw(r.Left, r.Top, *under_logo_);
   DrawLogo();
   window().Present(*frame_, {&r, 1});
 }
 
-void TForm2::UpdateWaveTimer() { JvTimer1->SetEnabled(WaveOn && Visible()); }
+void HelpWindow::UpdateWaveTimer() {
+  if (wave_timer_) wave_timer_->SetEnabled(wave_on_ && Visible());
+}
 
-void TForm2::Show() {
+void HelpWindow::Show() {
   Compose();
   Form::Show();
   UpdateWaveTimer();
 }
 
-void TForm2::Hide() {
+void HelpWindow::Hide() {
   Form::Hide();
   UpdateWaveTimer();
 }
 
-bool TForm2::Visible() const { return Form::Visible(); }
+bool HelpWindow::Visible() const { return Form::Visible(); }
 
-// One table of key commands, read top to bottom as the user meets them. Every
-// character runs through all of it; the comparisons are exact, so case
-// matters. All but Escape, "h" and "W" act on the clock window.
-void TForm2::FormKeyPress(char& key) {
-  TtockelFORM& clock = tockelFORM_;
-  if (key == kEscape) Hide();  // closing a secondary window only hides it
-  if (key == 'c') clock.NextTimeColor();
-  if (key == 'h') Hide();
-  if (key == 't') clock.render.ShowTime = !clock.render.ShowTime;
-  clock.ClampOpacity();
-  if (key == 'z' || key == '-') clock.Dimmer();
-  if (key == 'x' || key == '+') clock.Brighter();
-  if (key == '[') clock.Smaller();
-  if (key == ']') clock.Bigger();
-  if (key == 'o') clock.OnTop = !clock.OnTop;
-  clock.ApplyOnTop();
-  if (key == 'W') {
-    WaveOn = !WaveOn;
-    UpdateWaveTimer();
+bool HelpWindow::RunKeyStep(HelpKeyStep step, char& key) {
+  switch (step) {
+    case HelpKeyStep::Hide:
+      Hide();
+      break;
+    case HelpKeyStep::NextTimeColor:
+      clock_.Run(ClockStep::NextTimeColor);
+      break;
+    case HelpKeyStep::ToggleTime:
+      clock_.Run(ClockStep::ToggleTime);
+      break;
+    case HelpKeyStep::ClampOpacity:
+      clock_.Run(ClockStep::ClampOpacity);
+      break;
+    case HelpKeyStep::Dimmer:
+      clock_.Run(ClockStep::Dimmer);
+      break;
+    case HelpKeyStep::Brighter:
+      clock_.Run(ClockStep::Brighter);
+      break;
+    case HelpKeyStep::Smaller:
+      clock_.Run(ClockStep::Smaller);
+      break;
+    case HelpKeyStep::Bigger:
+      clock_.Run(ClockStep::Bigger);
+      break;
+    case HelpKeyStep::ToggleOnTop:
+      clock_.Run(ClockStep::ToggleOnTop);
+      break;
+    case HelpKeyStep::ApplyOnTop:
+      clock_.Run(ClockStep::ApplyOnTop);
+      break;
+    case HelpKeyStep::ToggleWave:
+      wave_on_ = !wave_on_;
+      UpdateWaveTimer();
+      break;
+    case HelpKeyStep::ConsumeKey:
+      key = 0;
+      break;
+    case HelpKeyStep::RedrawClock:
+      clock_.Redraw();
+      break;
   }
-  key = 0;
-  clock.dotockel();
+  return true;
 }
 
-void TForm2::FormMouseDown(platform::MouseButton button, int x, int y) {
-  DragOrMenu(button, x, y, *PopupMenu1);
+void HelpWindow::KeyPress(char& key) {
+  RunKeyTable<HelpKeyStep>(kHelpKeyTable, key, [&](HelpKeyStep step) { return RunKeyStep(step, key); });
 }
 
-void TForm2::DblClick(int x, int y) {
-  const TRect& r = kImage2Bounds;
-  if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) Image2DblClick();
+void HelpWindow::MouseDown(platform::MouseButton button, int x, int y) { DragOrMenu(button, x, y, menu_); }
+
+void HelpWindow::DblClick(int x, int y) {
+  const TRect& r = kLogoBounds;
+  if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) OnVisitSite();
 }
 
-void TForm2::Image2DblClick() { desktop().ShellOpen(site_url_); }
+void HelpWindow::OnVisitSite() { desktop().ShellOpen(site_url_); }
 
-void TForm2::VisitSite1Click() { desktop().ShellOpen(site_url_); }
+void HelpWindow::OnQuit() { clock_.Quit(); }
 
-void TForm2::Close1Click() { tockelFORM_.Close(); }
-
-void TForm2::JvTimer1Timer() {
-  if (!WaveOn) return;
-  const std::int32_t last = WaveTable->Size - 1;
-  ++WavePhase;
-  if (WavePhase > last) WavePhase = 0;
-  std::int32_t n = WavePhase;
+void HelpWindow::OnWaveStep() {
+  if (!wave_on_ || !wave_) return;
+  const std::int32_t last = wave_->Size() - 1;
+  ++wave_phase_;
+  if (wave_phase_ > last) wave_phase_ = 0;
+  std::int32_t n = wave_phase_;
   // Each row is drawn afresh from the unchanged source, shifted by its table
   // entry; nothing is cleared, since the one pixel a row leaves uncovered
   // holds the background copied there by an earlier step.
-  for (int y = 0; y < kImage3Height; ++y) {
-    const int offset = static_cast<int>(Round(WaveTable->Table[static_cast<std::size_t>(n)]));
-    Image2->CopyRect(TRect{offset, y, offset + kImage3Width, y + 1}, *Image3, TRect{0, y, kImage3Width, y + 1});
+  for (int y = 0; y < kLogoSourceHeight; ++y) {
+    const int offset = static_cast<int>(Round((*wave_)[n]));
+    logo_->CopyRect(TRect{offset, y, offset + kLogoSourceWidth, y + 1}, *logo_source_,
+                    TRect{0, y, kLogoSourceWidth, y + 1});
     ++n;
     if (n > last) n = 0;
   }

@@ -3,16 +3,16 @@
 // field of one outer colour (the key colour, so everything outside the panel
 // is see-through).
 
-#include "platform/canvas.h"
 #include "core/types.h"
+#include "platform/canvas.h"
 
 namespace tockel {
 
-// Paints the whole of image: OuterColor everywhere, then a panel from y =
-// PanelTop down, outlined in black and filled with PanelColor, its corners
-// rounded on a CornerSize x CornerSize ellipse. Right and bottom edges are
+// Paints the whole of image: outer_color everywhere, then a panel from y =
+// panel_top down, outlined in black and filled with panel_color, its corners
+// rounded on a corner_size x corner_size ellipse. Right and bottom edges are
 // exclusive, so the outline runs through column W - 2 and row H - 2 and the
-// last column and row keep OuterColor.
-void PaintRoundWindow(platform::Canvas& image, int CornerSize, int PanelTop, TColor PanelColor, TColor OuterColor);
+// last column and row keep outer_color.
+void PaintRoundPanel(platform::Canvas& image, int corner_size, int panel_top, TColor panel_color, TColor outer_color);
 
 }  // namespace tockel

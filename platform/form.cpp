@@ -9,8 +9,8 @@ Form::Form(Desktop& desktop, const Layout& layout)
       top_(layout.window.top),
       width_(layout.window.width),
       height_(layout.window.height),
-      alpha_(layout.window.alpha_blend_value),
-      style_(layout.window.stay_on_top ? FormStyle::fsStayOnTop : FormStyle::fsNormal),
+      opacity_(layout.window.alpha_blend_value),
+      stay_on_top_(layout.window.stay_on_top),
       center_on_first_show_(layout.center_on_first_show) {}
 
 Form::~Form() = default;
@@ -33,26 +33,26 @@ void Form::SetWidth(int v) {
   if (v == width_) return;
   width_ = v;
   PushGeometry();
-  FormResize();
+  OnSizeChanged();
 }
 
 void Form::SetHeight(int v) {
   if (v == height_) return;
   height_ = v;
   PushGeometry();
-  FormResize();
+  OnSizeChanged();
 }
 
-void Form::SetAlphaBlendValue(std::uint8_t v) {
-  if (v == alpha_) return;
-  alpha_ = v;
+void Form::SetOpacity(std::uint8_t v) {
+  if (v == opacity_) return;
+  opacity_ = v;
   window_->SetAlphaBlendValue(v);
 }
 
-void Form::SetFormStyle(platform::FormStyle s) {
-  if (s == style_) return;
-  style_ = s;
-  window_->SetStayOnTop(s == FormStyle::fsStayOnTop);
+void Form::SetStayOnTop(bool on) {
+  if (on == stay_on_top_) return;
+  stay_on_top_ = on;
+  window_->SetStayOnTop(on);
 }
 
 void Form::Show() {
@@ -73,19 +73,19 @@ void Form::Hide() { window_->Hide(); }
 
 bool Form::Visible() const { return window_->Visible(); }
 
-void Form::DragOrMenu(MouseButton button, int x, int y, PopupMenu& menu) {
+void Form::DragOrMenu(MouseButton button, int x, int y, PopupMenu* menu) {
   window_->ReleaseCapture();
   if (button == MouseButton::Left)
     window_->StartMove();
-  else if (button == MouseButton::Right)
-    menu.Popup(left_ + x, top_ + y);
+  else if (button == MouseButton::Right && menu)
+    menu->Popup(left_ + x, top_ + y);
 }
 
 void Form::Resized(int width, int height) {
   if (width == width_ && height == height_) return;
   width_ = width;
   height_ = height;
-  FormResize();
+  OnSizeChanged();
 }
 
 void Form::Moved(int left, int top) {

@@ -2,8 +2,8 @@
 // Form: a top-level window with the properties the program's windows set and
 // read (position, size, opacity, stay-on-top, visibility), kept here as the
 // authoritative values and pushed to the desktop's window. Setting the size
-// runs FormResize at once, also from inside FormResize, so a resize rule that
-// corrects the size sees its own correction.
+// runs OnSizeChanged at once, also from inside OnSizeChanged, so a resize rule
+// that corrects the size sees its own correction.
 
 #include <cstdint>
 #include <memory>
@@ -11,8 +11,6 @@
 #include "platform/desktop.h"
 
 namespace tockel::platform {
-
-enum class FormStyle { fsNormal, fsStayOnTop };
 
 class Form : public WindowEvents {
  public:
@@ -36,21 +34,23 @@ class Form : public WindowEvents {
   void SetWidth(int v);
   void SetHeight(int v);
 
-  std::uint8_t AlphaBlendValue() const { return alpha_; }
-  void SetAlphaBlendValue(std::uint8_t v);
+  // Whole-window opacity: 0 invisible, 255 opaque.
+  std::uint8_t Opacity() const { return opacity_; }
+  void SetOpacity(std::uint8_t v);
 
-  platform::FormStyle FormStyle() const { return style_; }
-  // Setting the style the form already has does nothing.
-  void SetFormStyle(platform::FormStyle s);
+  bool StaysOnTop() const { return stay_on_top_; }
+  // Setting what the form already has does nothing.
+  void SetStayOnTop(bool on);
 
   void Show();
   void Hide();
   bool Visible() const;
 
   // The mouse as both windows take it: any capture is released; the left
-  // button starts the desktop's move, the right one opens menu at the mouse
-  // (the window has no border, so Left + x, Top + y is the screen point).
-  void DragOrMenu(MouseButton button, int x, int y, PopupMenu& menu);
+  // button starts the desktop's move, the right one opens menu, when there is
+  // one, at the mouse (the window has no border, so Left + x, Top + y is the
+  // screen point).
+  void DragOrMenu(MouseButton button, int x, int y, PopupMenu* menu);
 
   Desktop& desktop() { return desktop_; }
   Window& window() { return *window_; }
@@ -60,7 +60,7 @@ class Form : public WindowEvents {
   void Moved(int left, int top) override;
 
  protected:
-  virtual void FormResize() {}
+  virtual void OnSizeChanged() {}
 
  private:
   void PushGeometry();
@@ -68,8 +68,8 @@ class Form : public WindowEvents {
   Desktop& desktop_;
   std::unique_ptr<Window> window_;
   int left_, top_, width_, height_;
-  std::uint8_t alpha_;
-  platform::FormStyle style_;
+  std::uint8_t opacity_;
+  bool stay_on_top_;
   bool center_on_first_show_;
   bool shown_before_ = false;
 };

@@ -22,68 +22,7 @@ Extended C4(Extended x) { return Cos(Arg(x, Extended(45))); }
 Extended C8(Extended x) { return Cos(Arg(x, Extended::Ratio(45, 2))); }
 Extended C16(Extended x) { return Cos(Arg(x, Extended::Ratio(45, 4))); }
 
-// The extended value nearest a decimal with six significant digits.
-Extended Dec(std::int64_t num, std::int64_t den) { return Extended::Ratio(num, den); }
-
-struct Kind {
-  TWaveFunc func;
-  Extended max;
-  Extended min;
-};
-
-// Symmetric kinds keep one constant and negate it for the minimum.
-Kind Sym(TWaveFunc f, Extended max) { return {f, max, -max}; }
-
-Kind Select(std::int32_t kind) {
-  switch (kind) {
-    case 0: return Sym(Wave0, Extended(1));
-    case 1: return Sym(Wave1, Extended(1));
-    case 2: return Sym(Wave2, Extended(1));
-    case 3: return Sym(Wave3, Extended(1));
-    case 4: return Sym(Wave4, Dec(7698, 10000));
-    case 5: return Sym(Wave5, Dec(928502, 1000000));
-    case 6: return Sym(Wave6, Extended(1));
-    case 7: return Sym(Wave7, Extended(1));
-    case 8: return Sym(Wave8, Dec(981084, 1000000));
-    case 9: return Sym(Wave9, Dec(649519, 1000000));
-    case 10: return {Wave10, Extended(1), Dec(-125, 1000)};
-    case 11: return Sym(Wave11, Dec(464251, 1000000));
-    case 12: return Sym(Wave12, Dec(735105, 1000000));
-    case 13: return {Wave13, Dec(552063, 1000000), Extended(-1)};
-    case 14: return Sym(Wave14, Dec(869619, 1000000));
-    case 15: return Sym(Wave15, Dec(743613, 1000000));
-    case 16: return Sym(Wave16, Dec(687305, 1000000));
-    case 17: return Sym(Wave17, Dec(5, 10));
-    // Stored upside down: the wave's +1 becomes MinOut, its -1 MaxOut.
-    case 18: return {Wave18, Extended(-1), Extended(1)};
-    case 19: return Sym(Wave19, Dec(176017, 100000));
-    case 20: return Sym(Wave20, Dec(192821, 100000));
-    case 21: return Sym(Wave21, Dec(192821, 100000));
-    case 22: return {Wave22, Dec(164849, 100000), Dec(-12041, 10000)};
-    case 23: return Sym(Wave23, Dec(141421, 100000));
-    case 24: return Sym(Wave24, Dec(166023, 100000));
-    case 25: return Sym(Wave25, Dec(121762, 100000));
-    case 26: return Sym(Wave26, Dec(173924, 100000));
-    case 27: return Sym(Wave27, Dec(167961, 100000));
-    case 28: return Sym(Wave28, Dec(167961, 100000));
-    case 29: return Sym(Wave29, Dec(223255, 100000));
-    case 30: return Sym(Wave30, Dec(265788, 100000));
-    case 31: return Sym(Wave31, Dec(223255, 100000));
-    case 32: return {Wave32, Dec(107929, 100000), Extended(-2)};
-    case 33: return {Wave33, Extended(2), Dec(-107929, 100000)};
-    case 34: return Sym(Wave34, Dec(166023, 100000));
-    case 35: return Sym(Wave35, Dec(173924, 100000));
-    case 36: return Sym(Wave36, Dec(740343, 1000000));
-    case 37: return Sym(Wave37, Dec(560947, 1000000));
-    case 38: return {Wave38, Dec(109787, 100000), Dec(-105559, 100000)};
-    case 39: return {Wave39, Dec(120475, 100000), Dec(-1547, 1000)};
-    case 40: return Sym(Wave40, Dec(142696, 100000));
-    default: return {Wave41, Extended(1), Dec(-137037, 100000)};
-  }
-}
-
-}  // namespace
-
+// The wave shapes; x is the argument, in use 0 <= x < 180.
 Extended Wave0(Extended x) { return S1(x) * Extended(2) - Extended(1); }
 Extended Wave1(Extended x) { return Extended(1) - S1(x) * Extended(2); }
 Extended Wave2(Extended x) { return S2(x); }
@@ -132,35 +71,93 @@ Extended Wave41(Extended x) {
   return u4 + (u2 + u2 * -u4);
 }
 
-Sinus::Sinus(std::int32_t WaveKind, std::int32_t size, std::int32_t MinOut, std::int32_t MaxOut) {
+
+// A decimal with six significant digits, as a ratio of whole numbers: the
+// table keeps it exact and the extended value nearest it is taken when a
+// table is built.
+struct Decimal {
+  std::int64_t num, den;
+  Extended Value() const { return Extended::Ratio(num, den); }
+};
+
+struct WaveKind {
+  Extended (*shape)(Extended x);
+  // The shape's reference maximum and minimum: a value equal to the maximum
+  // becomes MaxOut, one equal to the minimum MinOut.
+  Decimal max, min;
+};
+
+constexpr std::array<WaveKind, 42> kWaveKinds = {{
+    {Wave0, {1, 1}, {-1, 1}},
+    {Wave1, {1, 1}, {-1, 1}},
+    {Wave2, {1, 1}, {-1, 1}},
+    {Wave3, {1, 1}, {-1, 1}},
+    {Wave4, {7698, 10000}, {-7698, 10000}},
+    {Wave5, {928502, 1000000}, {-928502, 1000000}},
+    {Wave6, {1, 1}, {-1, 1}},
+    {Wave7, {1, 1}, {-1, 1}},
+    {Wave8, {981084, 1000000}, {-981084, 1000000}},
+    {Wave9, {649519, 1000000}, {-649519, 1000000}},
+    {Wave10, {1, 1}, {-125, 1000}},
+    {Wave11, {464251, 1000000}, {-464251, 1000000}},
+    {Wave12, {735105, 1000000}, {-735105, 1000000}},
+    {Wave13, {552063, 1000000}, {-1, 1}},
+    {Wave14, {869619, 1000000}, {-869619, 1000000}},
+    {Wave15, {743613, 1000000}, {-743613, 1000000}},
+    {Wave16, {687305, 1000000}, {-687305, 1000000}},
+    {Wave17, {5, 10}, {-5, 10}},
+    {Wave18, {-1, 1}, {1, 1}},  // stored upside down: +1 becomes MinOut
+    {Wave19, {176017, 100000}, {-176017, 100000}},
+    {Wave20, {192821, 100000}, {-192821, 100000}},
+    {Wave21, {192821, 100000}, {-192821, 100000}},
+    {Wave22, {164849, 100000}, {-12041, 10000}},
+    {Wave23, {141421, 100000}, {-141421, 100000}},
+    {Wave24, {166023, 100000}, {-166023, 100000}},
+    {Wave25, {121762, 100000}, {-121762, 100000}},
+    {Wave26, {173924, 100000}, {-173924, 100000}},
+    {Wave27, {167961, 100000}, {-167961, 100000}},
+    {Wave28, {167961, 100000}, {-167961, 100000}},
+    {Wave29, {223255, 100000}, {-223255, 100000}},
+    {Wave30, {265788, 100000}, {-265788, 100000}},
+    {Wave31, {223255, 100000}, {-223255, 100000}},
+    {Wave32, {107929, 100000}, {-2, 1}},
+    {Wave33, {2, 1}, {-107929, 100000}},
+    {Wave34, {166023, 100000}, {-166023, 100000}},
+    {Wave35, {173924, 100000}, {-173924, 100000}},
+    {Wave36, {740343, 1000000}, {-740343, 1000000}},
+    {Wave37, {560947, 1000000}, {-560947, 1000000}},
+    {Wave38, {109787, 100000}, {-105559, 100000}},
+    {Wave39, {120475, 100000}, {-1547, 1000}},
+    {Wave40, {142696, 100000}, {-142696, 100000}},
+    {Wave41, {1, 1}, {-137037, 100000}},
+}};
+
+}  // namespace
+
+WaveTable::WaveTable(std::int32_t kind, std::int32_t size, std::int32_t min_out, std::int32_t max_out) {
   if (size < 0) throw std::range_error("Range check error");
-  Table.assign(static_cast<std::size_t>(size), Extended(0));
-  Size = size;
+  entries_.assign(static_cast<std::size_t>(size), Extended(0));
 
-  const Kind k = Select(WaveKind);
-  WaveFunc = k.func;
-  WaveMax = k.max;
-  WaveMin = k.min;
+  const WaveKind& k = kWaveKinds[static_cast<std::size_t>(kind >= 0 && kind <= 41 ? kind : 41)];
+  const Extended wave_max = k.max.Value();
+  const Extended wave_min = k.min.Value();
 
-  Count = 0;
-  Angle = Extended(0);
-  Step = Extended(180) / Extended(Size);  // Size = 0 fails here, by the division itself
+  const Extended step = Extended(180) / Extended(size);  // size 0 fails here, by the division itself
 
   // The span is a 32-bit difference; where that would wrap, refuse instead.
-  const std::int64_t span = std::int64_t{MaxOut} - MinOut;
+  const std::int64_t span = std::int64_t{max_out} - min_out;
   if (span < std::numeric_limits<std::int32_t>::min() || span > std::numeric_limits<std::int32_t>::max()) {
     throw std::overflow_error("Integer overflow");
   }
-  OutSpan = Extended(span);
-  WaveSpan = WaveMax - WaveMin;
+  const Extended out_span(span);
+  const Extended wave_span = wave_max - wave_min;
 
-  while (Count < Size) {
-    const Extended w = WaveFunc(Angle);
-    const Extended v = (w - WaveMin) * OutSpan / WaveSpan + Extended(MinOut);
-    Table[static_cast<std::size_t>(Count)] = Extended(Round(v));
-    ++Count;
-    // Accumulated, not Count * Step: the arguments carry the sum's roundings.
-    Angle = Angle + Step;
+  for (Extended& entry : entries_) {
+    const Extended w = k.shape(next_argument_);
+    const Extended v = (w - wave_min) * out_span / wave_span + Extended(min_out);
+    entry = Extended(Round(v));
+    // Accumulated, not index * step: the arguments carry the sum's roundings.
+    next_argument_ = next_argument_ + step;
   }
 }
 

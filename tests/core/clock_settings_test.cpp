@@ -8,15 +8,16 @@
 #include <cctype>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <stdexcept>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "clock/clock_window.h"
-#include "fakes.h"
+#include "program_run.h"
 #include "platform/posix/ini_store.h"
-#include "test_files.h"
 
 namespace tockel {
 namespace {
@@ -30,28 +31,11 @@ constexpr const char* kKey = "Software\\Quolmi\\Tockel";
 const std::vector<std::string> kWriteOrder = {"width",     "height",   "left",           "top", "ontop", "version",
                                               "timecolor", "ShowTime", "alphablendvalue"};
 
-// One run of the clock window on fakes, created and closed the way the
-// program does it: an exception becomes a message box and the rest is skipped.
-struct ClockRun {
+// One run of the program on fakes, at a quarter past three, on the given store.
+struct ClockRun : ProgramRun {
   explicit ClockRun(platform::SettingsStoreFactory& store)
-      : services{desktop, clock, fonts, store, &RuntimeDir, "https://quolmi.example.org/"} {
-    clock.Set(3, 15, 0);
-    form = std::make_unique<TtockelFORM>(services);
-    platform::RunHandler(desktop, [&] { form->FormCreate(); });
-    frames_in_create = clock.reads;
-    form->ShowAtStart();
-  }
-  void Close() {
-    platform::RunHandler(desktop, [&] { form->Close(); });
-  }
-  FakeWindow& window() { return *desktop.windows.at(0); }
-
-  FakeDesktop desktop;
-  FixedClock clock{0};
-  FakeFontTable fonts;
-  ClockServices services;
-  std::unique_ptr<TtockelFORM> form;
-  int frames_in_create = 0;
+      : ProgramRun({.store = &store, .hour = 3, .minute = 15, .second = 0}) {}
+  FakeWindow& window() { return clock_window(); }
 };
 
 // What the window shows of the settings, after it has come up.
@@ -67,9 +51,8 @@ struct Shown {
 const Shown kDefaults{239, 239, 386, 246, 150, 1, false, false};
 
 Shown ShownBy(ClockRun& r) {
-  const TtockelFORM& f = *r.form;
-  return {f.Width(),           f.Height(),         f.Left(),          f.Top(),
-          f.AlphaBlendValue(), f.render.TimeColor, f.render.ShowTime, f.OnTop};
+  const ClockWindow& f = r.clock();
+  return {f.Width(), f.Height(), f.Left(), f.Top(), f.Opacity(), f.TimeColor(), f.ShowTime(), f.OnTop()};
 }
 
 // The stored values by name in small letters: an existing value keeps its
@@ -115,7 +98,6 @@ const Shown kComplete{400, 400, 7, 5, 99, 4, true, true};
 
 class SettingsTest : public testing::Test {
  protected:
-  SettingsTest() { g_runtime_dir = scratch.path() + "/"; }
   ScratchDir scratch;
 };
 
@@ -124,7 +106,7 @@ TEST_F(SettingsTest, WithoutAKeyTheDefaultsStandAndCloseWritesAllNine) {
   ClockRun run(store);
   EXPECT_TRUE(run.desktop.errors.empty());
   EXPECT_EQ(ShownBy(run), kDefaults);
-  EXPECT_EQ(run.form->StoredVersion, 0);
+  EXPECT_EQ(run.clock().Settings().StoredVersion(), 0);
   EXPECT_TRUE(store.keys.empty()) << "the load must not create the key";
 
   run.Close();
@@ -147,7 +129,7 @@ TEST_F(SettingsTest, OnlyAVersionOfAtLeast110Loads) {
 
     ClockRun run(store);
     EXPECT_TRUE(run.desktop.errors.empty());
-    EXPECT_EQ(run.form->StoredVersion, version.value_or(0));
+    EXPECT_EQ(run.clock().Settings().StoredVersion(), version.value_or(0));
     const Shown expected = loads ? kComplete : kDefaults;
     EXPECT_EQ(ShownBy(run), expected);
     EXPECT_EQ(run.window().on_top, expected.on_top);
@@ -192,26 +174,28 @@ TEST_F(SettingsTest, LoadedValuesAreTakenAsStored) {
   }
 }
 
-// A bad value stops the load: the values read before it stay applied, the
-// later ones keep their defaults, and the message names it as the load spells it.
-TEST_F(SettingsTest, ABadValueStopsTheLoadWhereItIs) {
+// A bad value costs only itself: its message, as the load spells its name,
+// and its default; every other value loads, and the creation goes on to its
+// first frame and the stay-on-top step.
+TEST_F(SettingsTest, ABadValueCostsOnlyItself) {
   struct Case {
     const char* name;
     std::optional<MemoryStore::Value> value;  // none: missing
     const char* message;
-    int applied;  // values applied, in the load's order
+    Shown expected;
   };
   const MemoryStore::Value short_blob{false, 0, 4}, long_blob{false, 0, 8};
   const Case cases[] = {
-      {"width", std::nullopt, "Failed to get data for 'width'", 0},
-      {"top", short_blob, "Invalid data type for 'top'", 2},
-      {"AlphaBlendValue", long_blob, "Failed to get data for 'AlphaBlendValue'", 4},
-      {"timecolor", std::nullopt, "Failed to get data for 'timecolor'", 5},
-      {"timecolor", short_blob, "Invalid data type for 'timecolor'", 5},
-      {"ShowTime", long_blob, "Failed to get data for 'ShowTime'", 6},
-      {"ontop", std::nullopt, "Failed to get data for 'ontop'", 7},
-      {"version", short_blob, "Invalid data type for 'version'", 0},
-      {"version", long_blob, "Failed to get data for 'version'", 0},
+      {"width", std::nullopt, "Failed to get data for 'width'", {239, 239, 7, 5, 99, 4, true, true}},
+      {"top", short_blob, "Invalid data type for 'top'", {400, 400, 7, 246, 99, 4, true, true}},
+      {"AlphaBlendValue", long_blob, "Failed to get data for 'AlphaBlendValue'", {400, 400, 7, 5, 150, 4, true, true}},
+      {"timecolor", std::nullopt, "Failed to get data for 'timecolor'", {400, 400, 7, 5, 99, 1, true, true}},
+      {"timecolor", short_blob, "Invalid data type for 'timecolor'", {400, 400, 7, 5, 99, 1, true, true}},
+      {"ShowTime", long_blob, "Failed to get data for 'ShowTime'", {400, 400, 7, 5, 99, 4, false, true}},
+      {"ontop", std::nullopt, "Failed to get data for 'ontop'", {400, 400, 7, 5, 99, 4, true, false}},
+      // Without a readable version nothing else is taken for current.
+      {"version", short_blob, "Invalid data type for 'version'", kDefaults},
+      {"version", long_blob, "Failed to get data for 'version'", kDefaults},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -223,41 +207,53 @@ TEST_F(SettingsTest, ABadValueStopsTheLoadWhereItIs) {
 
     ClockRun run(store);
     EXPECT_EQ(run.desktop.errors, std::vector<std::string>{"Tockel: " + std::string(c.message)});
-    const int n = c.applied;
-    const Shown expected{n > 0 ? 400 : 239, n > 0 ? 400 : 239, n > 3 ? 7 : 386, n > 2 ? 5 : 246,
-                         n > 4 ? 99 : 150,  n > 5 ? 4 : 1,     n > 6,           false};
-    EXPECT_EQ(ShownBy(run), expected);
-    EXPECT_FALSE(run.window().on_top);
+    EXPECT_EQ(ShownBy(run), c.expected);
+    EXPECT_EQ(run.window().on_top, c.expected.on_top);
+    EXPECT_GE(run.window().presents, 1);
 
     // The next close writes all nine, so the message does not come again.
     run.Close();
-    EXPECT_EQ(Stored(store), Saved(expected));
+    EXPECT_EQ(Stored(store), Saved(c.expected));
     ClockRun again(store);
     EXPECT_TRUE(again.desktop.errors.empty());
-    EXPECT_EQ(ShownBy(again), expected);
+    EXPECT_EQ(ShownBy(again), c.expected);
   }
 }
 
-// The size as stored layout so that loading it draws nothing: the only frame of
-// the creation sequence is its own, which a failed load skips, as it skips
-// the stay-on-top step.
-TEST_F(SettingsTest, AFailedLoadSkipsTheFirstFrameAndTheStayOnTopStep) {
-  MemoryStore store = CompleteStore();
-  store.Put(kKey, "width", 239);
-  store.Put(kKey, "height", 220);
-  ClockRun complete(store);
-  EXPECT_EQ(complete.frames_in_create, 1);
-  EXPECT_TRUE(complete.window().on_top);
-
-  store.Set(kKey, "ontop", {false, 0, 2});
-  ClockRun failed(store);
-  EXPECT_EQ(failed.desktop.errors, std::vector<std::string>{"Tockel: Invalid data type for 'ontop'"});
-  EXPECT_EQ(failed.frames_in_create, 0);
-  EXPECT_EQ(failed.window().on_top_changes, 0);
-  EXPECT_TRUE(failed.form->render.ShowTime);  // read before the failure
+// A store that fails as a whole while the load reads it: nothing was loaded,
+// so the close must not write the defaults over what the store holds.
+TEST_F(SettingsTest, ACloseNeverSavesOverSettingsThatWereNotLoaded) {
+  struct BrokenStore : platform::SettingsStoreFactory {
+    std::unique_ptr<platform::SettingsStore> Open() override {
+      ++opens;
+      throw std::runtime_error("the store is broken");
+    }
+    int opens = 0;
+  } broken;
+  ClockRun run(broken);
+  EXPECT_EQ(run.desktop.errors, std::vector<std::string>{"Tockel: the store is broken."});
+  EXPECT_FALSE(run.clock().Settings().Loaded());
+  run.Close();
+  EXPECT_EQ(broken.opens, 1) << "the close did not open the store to save";
+  EXPECT_EQ(run.desktop.quits, 1);
 }
 
-TEST_F(SettingsTest, AFailedSaveKeepsTheClockRunningAndFailsAgainOnTheNextClose) {
+// An opacity below the dimmest the keys reach would leave a clock nobody can
+// see; the byte is still taken as stored above that.
+TEST_F(SettingsTest, AStoredOpacityBelowFifteenIsRaisedToFifteen) {
+  const struct {
+    std::int32_t stored;
+    int shown;
+  } cases[] = {{256, 15}, {0, 15}, {14, 15}, {15, 15}, {16, 16}, {300, 44}};
+  for (const auto& c : cases) {
+    MemoryStore store = CompleteStore();
+    store.Put(kKey, "AlphaBlendValue", c.stored);
+    ClockRun run(store);
+    EXPECT_EQ(run.clock().Opacity(), c.shown) << c.stored;
+  }
+}
+
+TEST_F(SettingsTest, AFailedSaveKeepsTheClockOnceAndTheNextCloseEndsItAllTheSame) {
   struct Case {
     bool fail_create;
     std::optional<std::string> fail_write;
@@ -280,7 +276,7 @@ TEST_F(SettingsTest, AFailedSaveKeepsTheClockRunningAndFailsAgainOnTheNextClose)
     EXPECT_EQ(store.writes, c.written);  // the values before the failure stay written
     run.Close();
     EXPECT_EQ(run.desktop.errors, (std::vector<std::string>{c.message, c.message}));
-    EXPECT_EQ(run.desktop.quits, 0);
+    EXPECT_EQ(run.desktop.quits, 1);
   }
 }
 
@@ -303,7 +299,7 @@ TEST_F(IniSettingsTest, FirstCloseWritesTheFileAndTheNextStartRestoresIt) {
             "alphablendvalue=150\n");
   {
     ClockRun second(store);
-    for (char key : std::string("tco]z")) second.form->FormKeyPress(key);
+    for (char key : std::string("tco]z")) second.clock().KeyPress(key);
     second.Close();
   }
   ClockRun third(store);
@@ -318,7 +314,7 @@ TEST_F(IniSettingsTest, NamesInOtherLetterCaseAreFoundAndKeepTheirSpelling) {
   ClockRun run(store);
   EXPECT_TRUE(run.desktop.errors.empty());
   EXPECT_EQ(ShownBy(run), (Shown{300, 300, 2, 1, 77, 3, true, true}));
-  run.form->SetLeft(20);
+  run.clock().SetLeft(20);
   run.Close();
   EXPECT_EQ(ReadFile(File()),
             "[TOCKEL]\nVERSION=110\nWIDTH=300\nHEIGHT=300\nTOP=1\nLEFT=20\nalphablendvalue=77\nTIMECOLOR=3\n"
@@ -335,7 +331,7 @@ TEST_F(IniSettingsTest, TextAndOverlongNumbersGiveTheStoreMessages) {
                           "AlphaBlendValue=77\ntimecolor=" + value + "\nShowTime=1\nontop=1\n");
     ClockRun run(store);
     EXPECT_EQ(run.desktop.errors, std::vector<std::string>{message});
-    EXPECT_EQ(ShownBy(run), (Shown{300, 300, 2, 1, 77, 1, false, false}));
+    EXPECT_EQ(ShownBy(run), (Shown{300, 300, 2, 1, 77, 1, true, true}));
     run.Close();
     EXPECT_EQ(run.desktop.errors.size(), 1u);
     EXPECT_EQ(run.desktop.quits, 1);
@@ -349,6 +345,8 @@ TEST_F(IniSettingsTest, AnUnwritableLocationKeepsTheClockRunning) {
   run.Close();
   EXPECT_EQ(run.desktop.errors, std::vector<std::string>{"Tockel: Failed to create key Software\\Quolmi\\Tockel."});
   EXPECT_EQ(run.desktop.quits, 0);
+  run.Close();
+  EXPECT_EQ(run.desktop.quits, 1) << "the second request ends the clock";
 }
 
 }  // namespace

@@ -248,11 +248,6 @@ class FixedClock : public Clock {
   int reads = 0;
 };
 
-// The clock is told its runtime directory by a plain function; tests point
-// that function at a scratch directory of their own.
-inline std::string g_runtime_dir;
-inline std::string RuntimeDir() { return g_runtime_dir; }
-
 class FakeFontTable : public FontTable {
  public:
   void AddFontResource(const std::string& path) override { log.push_back("add " + path); }

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "clock/clock_window.h"
-#include "fakes.h"
-#include "test_files.h"
+#include "program_run.h"
 #include "help/help_window.h"
 #include "help/round_panel.h"
 
@@ -24,32 +23,16 @@ constexpr TColor kDarkBlue = RGB(0, 0, 170);
 
 class HelpWindowTest : public testing::Test {
  protected:
-  HelpWindowTest() {
-    g_runtime_dir = scratch.path() + "/";
-    clock_time.Set(22, 10, 30);
-    clock = std::make_unique<TtockelFORM>(services);
-    help = std::make_unique<TForm2>(services, *clock);
-    clock->SetHelpWindow(help.get());
-    clock->FormCreate();
-    clock->ShowAtStart();
-    help->FormCreate();
-  }
-  ~HelpWindowTest() override {
-    help.reset();
-    clock.reset();
-  }
+  ClockWindow& clock() { return run.clock(); }
+  HelpWindow& help() { return run.help(); }
+  FakeWindow& clock_window() { return run.clock_window(); }
+  FakeWindow& help_window() { return run.help_window(); }
+  FakeTimer& wave_timer() { return run.wave_timer(); }
+  FakeMenu& help_menu() { return run.help_menu(); }
+  const Picture& logo_source() { return help().LogoSource(); }
+  const Canvas& logo() { return help().Logo(); }
 
-  FakeWindow& clock_window() { return *desktop.windows.at(0); }
-  FakeWindow& help_window() { return *desktop.windows.at(1); }
-  FakeTimer& wave_timer() { return *desktop.timers.at(1); }
-  FakeMenu& help_menu() { return *desktop.menus.at(1); }
-  const Picture& logo_source() { return *help->Image3; }
-  const Canvas& logo() { return *help->Image2; }
-
-  char Type(char k) {
-    help->FormKeyPress(k);
-    return k;
-  }
+  char Type(char k) { return run.TypeInHelp(k); }
   std::vector<TColor> LogoPixels() {
     std::vector<TColor> px;
     for (int y = 0; y < logo().Height(); ++y)
@@ -57,21 +40,17 @@ class HelpWindowTest : public testing::Test {
     return px;
   }
 
-  testing_files::ScratchDir scratch;  // the runtime directory, removed last
-  FakeDesktop desktop;
-  FixedClock clock_time{0};
-  FakeFontTable fonts;
-  MemoryStore store;
-  ClockServices services{desktop, clock_time, fonts, store, &RuntimeDir, "https://quolmi.example.org/tockel"};
-  std::unique_ptr<TtockelFORM> clock;
-  std::unique_ptr<TForm2> help;
+  ProgramRun run;
+  FakeDesktop& desktop = run.desktop;
+  FixedClock& clock_time = run.time;
+  MemoryStore& store = run.store;
 };
 
 // Row y of the logo shows source row y moved right by offset, as far as it
 // lies inside the logo's 225 columns.
 void ExpectRowShifted(const Picture& logo, const Picture& source, int y, int offset) {
   int compared = 0;
-  for (int x = 0; x < TForm2::kImage3Width; ++x) {
+  for (int x = 0; x < HelpWindow::kLogoSourceWidth; ++x) {
     const int tx = x + offset;
     if (tx < 0 || tx >= logo.Width()) continue;
     ASSERT_EQ(logo.Pixel(tx, y), source.Pixel(x, y)) << "row " << y << " offset " << offset << " source column " << x;
@@ -87,33 +66,33 @@ TEST_F(HelpWindowTest, ComesUpHiddenAndCentresOnlyTheFirstTime) {
   EXPECT_FALSE(o.alpha_blend);
   EXPECT_EQ(o.transparent_color, clYellow);
   EXPECT_EQ(o.class_name, "TForm2");
-  EXPECT_FALSE(help->Visible());
+  EXPECT_FALSE(help().Visible());
 
   const int presents = help_window().presents;
-  clock->Help1Click();
-  EXPECT_TRUE(help->Visible());
+  clock().OnShowHelp();
+  EXPECT_TRUE(help().Visible());
   EXPECT_EQ(help_window().left, (1280 - 340) / 2);
   EXPECT_EQ(help_window().top, (1024 - 294) / 2);
   EXPECT_EQ(help_window().presents, presents + 1);
-  EXPECT_EQ(help_window().presented, &help->Frame());
+  EXPECT_EQ(help_window().presented, &help().Frame());
 
   // A drag: the desktop moves the window and reports it.
   help_window().left = 100, help_window().top = 50;
-  help->Moved(100, 50);
+  help().Moved(100, 50);
   Type(27);
-  EXPECT_FALSE(help->Visible());
-  clock->Help1Click();
-  EXPECT_TRUE(help->Visible());
+  EXPECT_FALSE(help().Visible());
+  clock().OnShowHelp();
+  EXPECT_TRUE(help().Visible());
   EXPECT_EQ(help_window().left, 100);
   EXPECT_EQ(help_window().top, 50);
 }
 
 TEST_F(HelpWindowTest, CreationBuildsTableLogoLabelAndPanel) {
-  ASSERT_NE(help->WaveTable, nullptr);
-  EXPECT_EQ(help->WaveTable->Size, 105);
-  EXPECT_FALSE(help->WaveOn);
-  EXPECT_EQ(help->WavePhase, 0);
-  EXPECT_EQ(help_window().presented, &help->Frame());
+  ASSERT_NE(help().Wave(), nullptr);
+  EXPECT_EQ(help().Wave()->Size(), 105);
+  EXPECT_FALSE(help().WaveOn());
+  EXPECT_EQ(help().WavePhase(), 0);
+  EXPECT_EQ(help_window().presented, &help().Frame());
 
   // The logo: the source one to one through the control's 220 x 164; the
   // five columns beyond keep the background.
@@ -126,7 +105,7 @@ TEST_F(HelpWindowTest, CreationBuildsTableLogoLabelAndPanel) {
 
   // The label: every non-empty line at its own 10-pixel row, left-aligned,
   // in the light-blue pixel font on dark blue.
-  const auto& label = dynamic_cast<const FakeCanvas&>(help->Label1.Canvas());
+  const auto& label = dynamic_cast<const FakeCanvas&>(help().Text().Canvas());
   EXPECT_EQ(label.Width(), 320);
   EXPECT_EQ(label.Height(), 200);
   EXPECT_EQ(label.Pixel(0, 0), kDarkBlue);
@@ -145,7 +124,7 @@ TEST_F(HelpWindowTest, CreationBuildsTableLogoLabelAndPanel) {
   for (std::size_t i = 0; i < 19; ++i) EXPECT_EQ(drawn[i], kHelpText[i]) << "line " << i + 1;
 
   // The backdrop: all yellow, then the panel outlined in black.
-  const auto& backdrop = dynamic_cast<const FakeCanvas&>(*help->Image1);
+  const auto& backdrop = dynamic_cast<const FakeCanvas&>(help().Backdrop());
   ASSERT_EQ(backdrop.rectangles.size(), 1u);
   EXPECT_EQ(backdrop.rectangles[0].points, (std::vector<TPoint>{{0, 0}, {340, 294}}));
   EXPECT_EQ(backdrop.rectangles[0].brush, clYellow);
@@ -179,7 +158,7 @@ TEST(HelpText, LinesSitInTheirColumns) {
 }
 
 TEST_F(HelpWindowTest, PictureStacksBackdropLabelAndLogoLettersOnly) {
-  const Canvas& frame = help->Frame();
+  const Canvas& frame = help().Frame();
   ASSERT_EQ(frame.Width(), 340);
   ASSERT_EQ(frame.Height(), 294);
   // The logo leaves out its bottom-left pixel's colour, the background, and
@@ -208,28 +187,28 @@ TEST_F(HelpWindowTest, PictureStacksBackdropLabelAndLogoLettersOnly) {
 }
 
 TEST_F(HelpWindowTest, FirstWaveStepShiftsEveryRowByItsTableEntry) {
-  clock->Help1Click();
+  clock().OnShowHelp();
   EXPECT_FALSE(wave_timer().enabled);
   EXPECT_EQ(wave_timer().interval, 33);
   EXPECT_EQ(Type('W'), 0);
-  EXPECT_TRUE(help->WaveOn);
+  EXPECT_TRUE(help().WaveOn());
   EXPECT_TRUE(wave_timer().enabled);
 
   const int presents = help_window().partial_presents;
   wave_timer().fire();
-  EXPECT_EQ(help->WavePhase, 1);
+  EXPECT_EQ(help().WavePhase(), 1);
   // Only the logo's area goes to the screen again.
   EXPECT_EQ(help_window().partial_presents, presents + 1);
-  EXPECT_EQ(help_window().last_changed, std::vector<TRect>{TForm2::kImage2Bounds});
+  EXPECT_EQ(help_window().last_changed, std::vector<TRect>{HelpWindow::kLogoBounds});
   // Redrawing the logo's area alone gives the picture a whole redraw gives.
   auto pixels = [&] {
     std::vector<TColor> v;
-    for (int y = 0; y < TForm2::kHeight; ++y)
-      for (int x = 0; x < TForm2::kWidth; ++x) v.push_back(help->Frame().Pixel(x, y));
+    for (int y = 0; y < HelpWindow::kHeight; ++y)
+      for (int x = 0; x < HelpWindow::kWidth; ++x) v.push_back(help().Frame().Pixel(x, y));
     return v;
   };
   const std::vector<TColor> stepped = pixels();
-  clock->Help1Click();  // showing composes the whole picture
+  clock().OnShowHelp();  // showing composes the whole picture
   EXPECT_EQ(pixels(), stepped);
   // Row y uses entry (1 + y) mod 105; row 2's last source column falls off
   // the right edge, row 104 wraps to entry 0 (4.5 rounded to even).
@@ -243,37 +222,37 @@ TEST_F(HelpWindowTest, FirstWaveStepShiftsEveryRowByItsTableEntry) {
 
 TEST_F(HelpWindowTest, PhaseWrapsAfterAFullPeriodAndNegativeOffsetsCutTheLeft) {
   Type('W');
-  for (int i = 0; i < 105; ++i) help->JvTimer1Timer();
-  EXPECT_EQ(help->WavePhase, 0);
+  for (int i = 0; i < 105; ++i) help().OnWaveStep();
+  EXPECT_EQ(help().WavePhase(), 0);
   // At phase 0 row y uses entry y: 12 at rows 21 .. 32, -3 at rows 73 .. 84.
   const struct {
     int row, offset;
   } rows[] = {{0, 4}, {21, 12}, {32, 12}, {73, -3}, {84, -3}, {104, 4}};
   for (const auto& r : rows) ExpectRowShifted(logo(), logo_source(), r.row, r.offset);
-  help->JvTimer1Timer();
-  EXPECT_EQ(help->WavePhase, 1);
+  help().OnWaveStep();
+  EXPECT_EQ(help().WavePhase(), 1);
   ExpectRowShifted(logo(), logo_source(), 0, 5);
 }
 
 TEST_F(HelpWindowTest, WaveOffFreezesTheLogoAndOnResumesWhereItStopped) {
-  clock->Help1Click();
+  clock().OnShowHelp();
   Type('W');
-  help->JvTimer1Timer();
-  help->JvTimer1Timer();
+  help().OnWaveStep();
+  help().OnWaveStep();
   Type('W');
-  EXPECT_FALSE(help->WaveOn);
+  EXPECT_FALSE(help().WaveOn());
   EXPECT_FALSE(wave_timer().enabled);
   const std::vector<TColor> frozen = LogoPixels();
   const int presents = help_window().presents, partial = help_window().partial_presents;
-  help->JvTimer1Timer();  // a tick that was already on its way
-  EXPECT_EQ(help->WavePhase, 2);
+  help().OnWaveStep();  // a tick that was already on its way
+  EXPECT_EQ(help().WavePhase(), 2);
   EXPECT_EQ(LogoPixels(), frozen);
   EXPECT_EQ(help_window().presents, presents);
   EXPECT_EQ(help_window().partial_presents, partial);
 
   // Hiding and showing keep it all.
   Type('h');
-  clock->Help1Click();
+  clock().OnShowHelp();
   EXPECT_EQ(LogoPixels(), frozen);
   EXPECT_FALSE(wave_timer().enabled);
 
@@ -281,12 +260,12 @@ TEST_F(HelpWindowTest, WaveOffFreezesTheLogoAndOnResumesWhereItStopped) {
   EXPECT_TRUE(wave_timer().enabled);
   // A hidden window's wave costs no wake-ups; shown again, it goes on.
   Type('h');
-  EXPECT_TRUE(help->WaveOn);
+  EXPECT_TRUE(help().WaveOn());
   EXPECT_FALSE(wave_timer().enabled);
-  clock->Help1Click();
+  clock().OnShowHelp();
   EXPECT_TRUE(wave_timer().enabled);
-  help->JvTimer1Timer();
-  EXPECT_EQ(help->WavePhase, 3);
+  help().OnWaveStep();
+  EXPECT_EQ(help().WavePhase(), 3);
   ExpectRowShifted(logo(), logo_source(), 0, 6);  // entry 3
   ExpectRowShifted(logo(), logo_source(), 98, 3);  // entry 101
 }
@@ -300,7 +279,7 @@ struct KeyCase {
   bool expect_show_time, expect_on_top;
 };
 
-TEST_F(HelpWindowTest, KeysActOnTheClockInTableOrder) {
+TEST(HelpWindowKeys, ActOnTheClockInTableOrder) {
   const KeyCase cases[] = {
       // key  opac width col  time   top    -> opac width col time   top
       {'z', 20, 239, 1, false, false, 15, 239, 1, false, false},
@@ -323,60 +302,64 @@ TEST_F(HelpWindowTest, KeysActOnTheClockInTableOrder) {
   };
   for (const KeyCase& k : cases) {
     SCOPED_TRACE(std::string("key ") + k.key);
-    clock->SetAlphaBlendValue(static_cast<std::uint8_t>(k.opacity));
-    clock->SetWidth(k.width);
-    clock->render.TimeColor = k.color;
-    clock->render.ShowTime = k.show_time;
-    clock->OnTop = k.on_top;
-    clock->ApplyOnTop();
-    const int frames = clock_time.reads;
-    EXPECT_EQ(Type(k.key), 0);
-    EXPECT_EQ(clock->AlphaBlendValue(), k.expect_opacity);
-    EXPECT_EQ(clock_window().alpha, k.expect_opacity);
-    EXPECT_EQ(clock->Width(), k.expect_width);
-    EXPECT_EQ(clock->Height(), k.expect_width);
-    EXPECT_EQ(clock->render.TimeColor, k.expect_color);
-    EXPECT_EQ(clock->render.ShowTime, k.expect_show_time);
-    EXPECT_EQ(clock->OnTop, k.expect_on_top);
-    EXPECT_EQ(clock_window().on_top, k.expect_on_top);
-    EXPECT_GE(clock_time.reads, frames + 1);
+    MemoryStore start = StoreWith({{"AlphaBlendValue", k.opacity},
+                                   {"width", k.width},
+                                   {"height", k.width},
+                                   {"timecolor", k.color},
+                                   {"ShowTime", k.show_time},
+                                   {"ontop", k.on_top}});
+    ProgramRun key_run({.store = &start});
+    ASSERT_EQ(key_run.clock().Width(), k.width);
+    ASSERT_EQ(key_run.clock_window().on_top, k.on_top);
+    const int frames = key_run.time.reads;
+    EXPECT_EQ(key_run.TypeInHelp(k.key), 0);
+    const ClockWindow& c = key_run.clock();
+    EXPECT_EQ(c.Opacity(), k.expect_opacity);
+    EXPECT_EQ(key_run.clock_window().alpha, k.expect_opacity);
+    EXPECT_EQ(c.Width(), k.expect_width);
+    EXPECT_EQ(c.Height(), k.expect_width);
+    EXPECT_EQ(c.TimeColor(), k.expect_color);
+    EXPECT_EQ(c.ShowTime(), k.expect_show_time);
+    EXPECT_EQ(c.OnTop(), k.expect_on_top);
+    EXPECT_EQ(key_run.clock_window().on_top, k.expect_on_top);
+    EXPECT_EQ(key_run.time.reads, frames + 1) << "one frame per key";
   }
 }
 
 TEST_F(HelpWindowTest, EscapeAndHOnlyHideOtherCharactersChangeNothing) {
   for (const char k : {'\x1b', 'h', 'C', 'H', 'w', 'W'}) {
     SCOPED_TRACE(std::string("key ") + k);
-    clock->Help1Click();
-    const bool wave = help->WaveOn;
+    clock().OnShowHelp();
+    const bool wave = help().WaveOn();
     const int frames = clock_time.reads;
     EXPECT_EQ(Type(k), 0);
-    EXPECT_EQ(help->Visible(), k != '\x1b' && k != 'h');
-    EXPECT_EQ(help->WaveOn, k == 'W' ? !wave : wave);
+    EXPECT_EQ(help().Visible(), k != '\x1b' && k != 'h');
+    EXPECT_EQ(help().WaveOn(), k == 'W' ? !wave : wave);
     EXPECT_TRUE(clock_window().visible);
     EXPECT_EQ(desktop.quits, 0);
-    EXPECT_EQ(clock->AlphaBlendValue(), 150);
-    EXPECT_EQ(clock->Width(), 239);
-    EXPECT_EQ(clock->render.TimeColor, 1);
-    EXPECT_FALSE(clock->render.ShowTime);
-    EXPECT_FALSE(clock->OnTop);
+    EXPECT_EQ(clock().Opacity(), 150);
+    EXPECT_EQ(clock().Width(), 239);
+    EXPECT_EQ(clock().TimeColor(), 1);
+    EXPECT_FALSE(clock().ShowTime());
+    EXPECT_FALSE(clock().OnTop());
     EXPECT_EQ(clock_time.reads, frames + 1);
   }
 }
 
 TEST_F(HelpWindowTest, MouseDragsOrOpensTheMenuAtThePointer) {
-  clock->Help1Click();
-  help->MouseDown(MouseButton::Left, 30, 40);
+  clock().OnShowHelp();
+  help().MouseDown(MouseButton::Left, 30, 40);
   EXPECT_EQ(help_window().captures_released, 1);
   EXPECT_EQ(help_window().moves_started, 1);
   EXPECT_TRUE(help_menu().popups.empty());
 
-  help->MouseDown(MouseButton::Right, 30, 40);
+  help().MouseDown(MouseButton::Right, 30, 40);
   EXPECT_EQ(help_window().captures_released, 2);
   EXPECT_EQ(help_window().moves_started, 1);
   ASSERT_EQ(help_menu().popups.size(), 1u);
   EXPECT_EQ(help_menu().popups[0], (TPoint{470 + 30, 365 + 40}));
 
-  help->MouseDown(MouseButton::Middle, 30, 40);
+  help().MouseDown(MouseButton::Middle, 30, 40);
   EXPECT_EQ(help_window().captures_released, 3);
   EXPECT_EQ(help_window().moves_started, 1);
   EXPECT_EQ(help_menu().popups.size(), 1u);
@@ -401,6 +384,13 @@ TEST_F(HelpWindowTest, QuitThatCannotSaveKeepsTheClockRunningAndSaysWhy) {
   EXPECT_EQ(desktop.errors[0], "Tockel: Failed to set data for 'width'");
 }
 
+TEST_F(HelpWindowTest, TheWindowManagersCloseHidesIt) {
+  clock().OnShowHelp();
+  desktop.events.at(1)->CloseRequested();
+  EXPECT_FALSE(help().Visible());
+  EXPECT_EQ(desktop.quits, 0);
+}
+
 TEST_F(HelpWindowTest, DoubleClickOpensTheSiteOnlyOnTheLogo) {
   const struct {
     int x, y;
@@ -409,14 +399,14 @@ TEST_F(HelpWindowTest, DoubleClickOpensTheSiteOnlyOnTheLogo) {
                 {236, 10, false}, {120, 153, false}, {200, 250, false}, {330, 5, false}};
   for (const auto& c : clicks) {
     desktop.opened.clear();
-    help->DblClick(c.x, c.y);
+    help().DblClick(c.x, c.y);
     EXPECT_EQ(desktop.opened.size(), c.opens ? 1u : 0u) << c.x << "," << c.y;
   }
 }
 
-TEST(PaintRoundWindow, OuterColourFirstThenThePanelInsideTheLastColumnAndRow) {
+TEST(PaintRoundPanel, OuterColourFirstThenThePanelInsideTheLastColumnAndRow) {
   FakeCanvas image(50, 40);
-  PaintRoundWindow(image, 6, 12, RGB(1, 2, 3), RGB(4, 5, 6));
+  PaintRoundPanel(image, 6, 12, RGB(1, 2, 3), RGB(4, 5, 6));
   ASSERT_EQ(image.rectangles.size(), 1u);
   EXPECT_EQ(image.rectangles[0].points, (std::vector<TPoint>{{0, 0}, {50, 40}}));
   EXPECT_EQ(image.rectangles[0].pen, RGB(4, 5, 6));

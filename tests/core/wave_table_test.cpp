@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -12,18 +13,18 @@
 namespace tockel {
 namespace {
 
-std::vector<std::int64_t> Entries(const Sinus& s) {
+std::vector<std::int64_t> Entries(const WaveTable& s) {
   std::vector<std::int64_t> v;
-  for (std::int32_t i = 0; i < s.Size; ++i) v.push_back(Round(s.Table[static_cast<std::size_t>(i)]));
+  for (std::int32_t i = 0; i < s.Size(); ++i) v.push_back(Round(s[i]));
   return v;
 }
 
 std::vector<std::int64_t> Entries(std::int32_t kind, std::int32_t size, std::int32_t min_out, std::int32_t max_out) {
-  return Entries(*Sinus::Create(kind, size, min_out, max_out));
+  return Entries(*std::make_unique<WaveTable>(kind, size, min_out, max_out));
 }
 
 // The help window's table: kind 2, 105 entries from -3 to 12.
-TEST(Sinus, HelpWindowTable) {
+TEST(WaveTable, HelpWindowTable) {
   const std::vector<std::pair<int, int>> runs = {
       {4, 1},  {5, 2},  {6, 2},   {7, 2},  {8, 3},  {9, 3},  {10, 3}, {11, 5}, {12, 12}, {11, 5}, {10, 3},
       {9, 3},  {8, 2},  {7, 2},   {6, 3},  {5, 2},  {4, 2},  {3, 3},  {2, 2},  {1, 2},   {0, 3},  {-1, 3},
@@ -32,22 +33,22 @@ TEST(Sinus, HelpWindowTable) {
   for (auto [value, count] : runs) want.insert(want.end(), static_cast<std::size_t>(count), value);
   ASSERT_EQ(want.size(), 105u);
 
-  const auto s = Sinus::Create(2, 105, -3, 12);
-  EXPECT_EQ(s->Size, 105);
-  EXPECT_EQ(s->Count, 105);
-  ASSERT_EQ(s->Table.size(), 105u);
+  const auto s = std::make_unique<WaveTable>(2, 105, -3, 12);
+  EXPECT_EQ(s->Size(), 105);
+  EXPECT_EQ(s->Entries().size(), 105u);
+  ASSERT_EQ(s->Entries().size(), 105u);
   EXPECT_EQ(Entries(*s), want);
   // Entry 0 is an exact 4.5, which goes to the even 4.
-  EXPECT_EQ(s->Table[0].Hex(), Extended(4).Hex());
+  EXPECT_EQ((*s)[0].Hex(), Extended(4).Hex());
   // Every entry is stored as a whole number.
-  for (const Extended& e : s->Table) EXPECT_EQ(Extended(Round(e)), e);
+  for (const Extended& e : s->Entries()) EXPECT_EQ(Extended(Round(e)), e);
   // The argument was accumulated step by step: 105 additions of 12/7.
   Extended angle(0);
   for (int i = 0; i < 105; ++i) angle = angle + Extended(180) / Extended(105);
-  EXPECT_EQ(s->Angle.Hex(), angle.Hex());
+  EXPECT_EQ(s->NextArgument().Hex(), angle.Hex());
 }
 
-TEST(Sinus, TablesOfOtherKindsSizesAndRanges) {
+TEST(WaveTable, TablesOfOtherKindsSizesAndRanges) {
   const struct {
     std::int32_t kind, size, min_out, max_out;
     std::vector<std::int64_t> want;
@@ -75,7 +76,7 @@ TEST(Sinus, TablesOfOtherKindsSizesAndRanges) {
 
 // Every kind stays within its range for moderate spans, and the kinds whose
 // wave repeats after 90 sample it twice.
-TEST(Sinus, EveryKindStaysInRange) {
+TEST(WaveTable, EveryKindStaysInRange) {
   for (std::int32_t kind = 0; kind <= 41; ++kind) {
     const std::vector<std::int64_t> t = Entries(kind, 360, -1000, 1000);
     for (std::int64_t v : t) {
@@ -91,19 +92,19 @@ TEST(Sinus, EveryKindStaysInRange) {
 
 std::string ConstructionError(std::int32_t kind, std::int32_t size, std::int32_t min_out, std::int32_t max_out) {
   try {
-    const auto s = Sinus::Create(kind, size, min_out, max_out);
-    return "built, " + std::to_string(s->Size) + " entries";
+    const auto s = std::make_unique<WaveTable>(kind, size, min_out, max_out);
+    return "built, " + std::to_string(s->Size()) + " entries";
   } catch (const std::exception& e) {
     return e.what();
   }
 }
 
-TEST(Sinus, BadSizesAndSpansLeaveNoObject) {
+TEST(WaveTable, BadSizesAndSpansLeaveNoObject) {
   EXPECT_EQ(ConstructionError(2, -1, -3, 12), "Range check error");
   EXPECT_EQ(ConstructionError(2, -2147483647 - 1, 0, 1), "Range check error");
   EXPECT_EQ(ConstructionError(2, 0, -3, 12), "Floating point division by zero");
-  EXPECT_THROW(Sinus(2, 0, -3, 12), FloatingPointError);
-  EXPECT_THROW(Sinus(2, -5, -3, 12), std::range_error);
+  EXPECT_THROW(WaveTable(2, 0, -3, 12), FloatingPointError);
+  EXPECT_THROW(WaveTable(2, -5, -3, 12), std::range_error);
   // The division comes before the span, so an empty table fails on it first.
   EXPECT_EQ(ConstructionError(2, 0, -2147483647 - 1, 2147483647), "Floating point division by zero");
   EXPECT_EQ(ConstructionError(2, 8, -2147483647 - 1, 2147483647), "Integer overflow");

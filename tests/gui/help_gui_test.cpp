@@ -15,9 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "clock/clock_window.h"
-#include "core/fakes.h"
 #include "help/help_window.h"
+#include "platform/null_desktop.h"
 #include "platform/qt/canvas_qt.h"
 
 namespace tockel {
@@ -25,15 +24,6 @@ namespace {
 
 constexpr TColor kLightBlue = RGB(0, 136, 255);
 constexpr TColor kDarkBlue = RGB(0, 0, 170);
-
-// The fake desktop's windows, timers and menus with pictures made by Qt.
-class QtPixelDesktop : public fakes::FakeDesktop {
- public:
-  platform::Graphics& graphics() override { return qt_; }
-
- private:
-  platform::QtGraphics qt_;
-};
 
 using Glyph = std::vector<std::string>;  // 8 rows of 8, '#' ink
 
@@ -52,38 +42,26 @@ std::map<unsigned char, Glyph> ReadGlyphs() {
   return glyphs;
 }
 
-std::string g_temp_dir;
-std::string TempDir() { return g_temp_dir; }
-
 class HelpGuiTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char pattern[] = "/tmp/tockel-help-gui-XXXXXX";
-    g_temp_dir = std::string(mkdtemp(pattern)) + "/";
-    desktop = new QtPixelDesktop;
-    services = new ClockServices{*desktop, clock_time, fonts, store, &TempDir, "https://quolmi.example.org/"};
-    // The help window asks the clock only for its menu caption here.
-    clock = new TtockelFORM(*services);
-    help = new TForm2(*services, *clock);
-    help->FormCreate();
+    graphics = new platform::QtGraphics;
+    desktop = new platform::NullDesktop(*graphics);
+    help = new HelpWindow(*desktop, no_clock, "https://quolmi.example.org/");
+    help->Create();
   }
   static void TearDownTestSuite() {
     delete help;
-    delete clock;
-    delete services;
     delete desktop;
-    std::filesystem::remove_all(g_temp_dir);
+    delete graphics;
   }
 
   static TColor At(int x, int y) { return help->Frame().Pixel(x, y); }
 
-  static inline fakes::FixedClock clock_time{0};
-  static inline fakes::FakeFontTable fonts;
-  static inline fakes::MemoryStore store;
-  static inline QtPixelDesktop* desktop = nullptr;
-  static inline ClockServices* services = nullptr;
-  static inline TtockelFORM* clock = nullptr;
-  static inline TForm2* help = nullptr;
+  static inline NoClock no_clock;
+  static inline platform::QtGraphics* graphics = nullptr;
+  static inline platform::NullDesktop* desktop = nullptr;
+  static inline HelpWindow* help = nullptr;
 };
 
 TEST(PixelFont, CellIsEightByTenAtPixelSizeTen) {
@@ -100,7 +78,7 @@ TEST(PixelFont, CellIsEightByTenAtPixelSizeTen) {
 }
 
 TEST_F(HelpGuiTest, PanelOutlineFillAndSeeThroughMargins) {
-  const platform::Canvas& bg = *help->Image1;
+  const platform::Canvas& bg = help->Backdrop();
   // The outline through columns 0 and 338 and rows 75 and 292, away from the
   // rounded corners; the fill just inside it.
   for (int y = 90; y < 280; ++y) {
@@ -155,7 +133,7 @@ TEST_F(HelpGuiTest, EveryCharacterLandsOnItsEightByTenCell) {
   // Every cell of the label: glyph rows 0 .. 7 on cell rows 1 .. 8, the top
   // and bottom rows paper. Drift of a fraction of a pixel per character
   // would show by the fortieth column.
-  const platform::Canvas& label = help->Label1.Canvas();
+  const platform::Canvas& label = help->Text().Canvas();
   for (std::size_t line = 0; line < 20; ++line) {
     const std::string_view text = line < kHelpText.size() ? kHelpText[line] : std::string_view();
     for (std::size_t col = 0; col < 40; ++col) {
@@ -173,7 +151,7 @@ TEST_F(HelpGuiTest, EveryCharacterLandsOnItsEightByTenCell) {
 }
 
 TEST_F(HelpGuiTest, LogoBackgroundStaysSeeThroughAboveThePanel) {
-  const platform::Canvas& logo = *help->Image2;
+  const platform::Canvas& logo = help->Logo();
   const TColor background = logo.Pixel(0, logo.Height() - 1);
   ASSERT_EQ(background, kDarkBlue);
   int letters = 0;
