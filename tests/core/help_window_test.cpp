@@ -270,58 +270,60 @@ TEST_F(HelpWindowTest, WaveOffFreezesTheLogoAndOnResumesWhereItStopped) {
   ExpectRowShifted(logo(), logo_source(), 98, 3);  // entry 101
 }
 
+// The clock's state as a key finds it and leaves it; what a case leaves out
+// is the clock's default.
+struct ClockState {
+  int opacity = 150, width = 239, color = 1;
+  bool show_time = false, on_top = false;
+};
+
 struct KeyCase {
   char key;
-  int opacity, width, color;
-  bool show_time, on_top;
-  // After the key:
-  int expect_opacity, expect_width, expect_color;
-  bool expect_show_time, expect_on_top;
+  ClockState before, after;
 };
 
 TEST(HelpWindowKeys, ActOnTheClockInTableOrder) {
   const KeyCase cases[] = {
-      // key  opac width col  time   top    -> opac width col time   top
-      {'z', 20, 239, 1, false, false, 15, 239, 1, false, false},
-      {'-', 15, 239, 1, false, false, 15, 239, 1, false, false},  // 20 first, then 15
-      {'x', 250, 239, 1, false, false, 255, 239, 1, false, false},
-      {'+', 255, 239, 1, false, false, 255, 239, 1, false, false},
-      {'q', 15, 239, 1, false, false, 20, 239, 1, false, false},
-      {'C', 255, 239, 1, false, false, 250, 239, 1, false, false},
-      {'[', 150, 33, 1, false, false, 150, 32, 1, false, false},
-      {'[', 150, 45, 1, false, false, 150, 40, 1, false, false},
-      {']', 150, 35, 1, false, false, 150, 38, 1, false, false},
-      {']', 150, 910, 1, false, false, 150, 1000, 1, false, false},
-      {'c', 150, 239, 14, false, false, 150, 239, 15, false, false},
-      {'c', 150, 239, 15, false, false, 150, 239, 0, false, false},
-      {'t', 150, 239, 1, false, false, 150, 239, 1, true, false},
-      {'o', 150, 239, 1, false, false, 150, 239, 1, false, true},
-      {'o', 150, 239, 1, false, true, 150, 239, 1, false, false},
-      {'T', 150, 239, 1, false, false, 150, 239, 1, false, false},
-      {'O', 150, 239, 1, false, true, 150, 239, 1, false, true},
+      {.key = 'z', .before = {.opacity = 20}, .after = {.opacity = 15}},
+      {.key = '-', .before = {.opacity = 15}, .after = {.opacity = 15}}, // 20 first, then 15
+      {.key = 'x', .before = {.opacity = 250}, .after = {.opacity = 255}},
+      {.key = '+', .before = {.opacity = 255}, .after = {.opacity = 255}},
+      {.key = 'q', .before = {.opacity = 15}, .after = {.opacity = 20}},
+      {.key = 'C', .before = {.opacity = 255}, .after = {.opacity = 250}},
+      {.key = '[', .before = {.width = 33}, .after = {.width = 32}},
+      {.key = '[', .before = {.width = 45}, .after = {.width = 40}},
+      {.key = ']', .before = {.width = 35}, .after = {.width = 38}},
+      {.key = ']', .before = {.width = 910}, .after = {.width = 1000}},
+      {.key = 'c', .before = {.color = 14}, .after = {.color = 15}},
+      {.key = 'c', .before = {.color = 15}, .after = {.color = 0}},
+      {.key = 't', .before = {}, .after = {.show_time = true}},
+      {.key = 'o', .before = {}, .after = {.on_top = true}},
+      {.key = 'o', .before = {.on_top = true}, .after = {}},
+      {.key = 'T', .before = {}, .after = {}},
+      {.key = 'O', .before = {.on_top = true}, .after = {.on_top = true}},
   };
   for (const KeyCase& k : cases) {
     SCOPED_TRACE(std::string("key ") + k.key);
-    MemoryStore start = StoreWith({{"AlphaBlendValue", k.opacity},
-                                   {"width", k.width},
-                                   {"height", k.width},
-                                   {"timecolor", k.color},
-                                   {"ShowTime", k.show_time},
-                                   {"ontop", k.on_top}});
+    MemoryStore start = StoreWith({{"AlphaBlendValue", k.before.opacity},
+                                   {"width", k.before.width},
+                                   {"height", k.before.width},
+                                   {"timecolor", k.before.color},
+                                   {"ShowTime", k.before.show_time},
+                                   {"ontop", k.before.on_top}});
     ProgramRun key_run({.store = &start});
-    ASSERT_EQ(key_run.clock().Width(), k.width);
-    ASSERT_EQ(key_run.clock_window().on_top, k.on_top);
+    ASSERT_EQ(key_run.clock().Width(), k.before.width);
+    ASSERT_EQ(key_run.clock_window().on_top, k.before.on_top);
     const int frames = key_run.time.reads;
     EXPECT_EQ(key_run.TypeInHelp(k.key), 0);
     const ClockWindow& c = key_run.clock();
-    EXPECT_EQ(c.Opacity(), k.expect_opacity);
-    EXPECT_EQ(key_run.clock_window().alpha, k.expect_opacity);
-    EXPECT_EQ(c.Width(), k.expect_width);
-    EXPECT_EQ(c.Height(), k.expect_width);
-    EXPECT_EQ(c.TimeColor(), k.expect_color);
-    EXPECT_EQ(c.ShowTime(), k.expect_show_time);
-    EXPECT_EQ(c.OnTop(), k.expect_on_top);
-    EXPECT_EQ(key_run.clock_window().on_top, k.expect_on_top);
+    EXPECT_EQ(c.Opacity(), k.after.opacity);
+    EXPECT_EQ(key_run.clock_window().alpha, k.after.opacity);
+    EXPECT_EQ(c.Width(), k.after.width);
+    EXPECT_EQ(c.Height(), k.after.width);
+    EXPECT_EQ(c.TimeColor(), k.after.color);
+    EXPECT_EQ(c.ShowTime(), k.after.show_time);
+    EXPECT_EQ(c.OnTop(), k.after.on_top);
+    EXPECT_EQ(key_run.clock_window().on_top, k.after.on_top);
     EXPECT_EQ(key_run.time.reads, frames + 1) << "one frame per key";
   }
 }
