@@ -17,6 +17,7 @@ Program::Program(ClockServices& services) : clock_(services) {
   tray_ = desktop.NewTrayIcon(*clock_menu_, [this](platform::MouseButton b) { clock_.OnTrayClick(b); });
   clock_.SetTray(tray_.get());
   tick_ = desktop.NewTimer(ClockWindow::kTickMs, [this] { clock_.OnTick(); });
+  clock_.SetTick(tick_.get());
 
   platform::RunHandler(desktop, [this] { clock_.Create(); });
   platform::RunHandler(desktop, [this] { clock_.ShowAtStart(); });

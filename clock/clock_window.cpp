@@ -1,5 +1,7 @@
 #include "clock/clock_window.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -77,11 +79,30 @@ void ClockWindow::Close() {
   desktop().Quit();
 }
 
-void ClockWindow::Redraw() {
-  const std::string text =
-      face_->Draw(render_, Width(), Height(), services_.clock.Now(), services_.clock.TimeSeparator());
+void ClockWindow::Redraw() { Redraw(false); }
+
+void ClockWindow::Redraw(bool woken) {
+  const TDateTime now = services_.clock.Now();
+  const std::string text = face_->Draw(render_, Width(), Height(), now, services_.clock.TimeSeparator());
   PresentFrame();
   if (tray_) tray_->SetHint(text);
+  PlanNextWake(now, woken);
+}
+
+void ClockWindow::PlanNextWake(TDateTime now, bool woken) {
+  if (!tick_) return;
+  if (woken || !last_wake_) last_wake_ = now;
+  const TimeOfDay t = DecodeTime(now);
+  const int second_of_day = (t.hour * 60 + t.minute) * 60 + t.second;
+  const int ahead = planner_.SecondsToNextChange(render_.flags, Width(), Height(), render_.ShowTime, second_of_day,
+                                                 kLongestSleepSeconds);
+  const long long to_change = ahead * 1000LL - t.millisecond + kWakeAfterChangeMs;
+  // Counted on the wall clock, which a change of the system time can set
+  // back: then the last wake counts as just now.
+  long long since_wake = std::llround((now - *last_wake_) * 86'400'000.0);
+  if (since_wake < 0 || since_wake > kTickMs) since_wake = since_wake < 0 ? 0 : kTickMs;
+  const long long sleep = std::clamp(std::max(to_change, kTickMs - since_wake), 1LL, kLongestSleepSeconds * 1000LL);
+  tick_->SetInterval(static_cast<int>(sleep));
 }
 
 // The face redraws only what changed, and the screen is sent only that.
@@ -202,7 +223,7 @@ void ClockWindow::MouseDown(platform::MouseButton button, int x, int y) { DragOr
 
 void ClockWindow::DblClick(int, int) { OnShowHelp(); }
 
-void ClockWindow::OnTick() { Redraw(); }
+void ClockWindow::OnTick() { Redraw(true); }
 
 void ClockWindow::OnTrayClick(platform::MouseButton button) {
   if (button != platform::MouseButton::Left) return;

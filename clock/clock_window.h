@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "clock/change_planner.h"
 #include "clock/clock_control.h"
 #include "clock/clock_face.h"
 #include "clock/clock_settings.h"
@@ -80,8 +82,15 @@ class ClockWindow : public platform::Form, public ClockControl, private Settings
  public:
   static constexpr int kMinSize = 32;
   static constexpr int kMaxSize = 1000;
-  // The redraw tick.
+  // The redraw tick: the clock wakes no more often than this, and shows a
+  // change no later than a tick this often would.
   static constexpr int kTickMs = 2500;
+  // The longest sleep, so that a clock whose picture stands still for long
+  // still looks at the time now and then.
+  static constexpr int kLongestSleepSeconds = 60;
+  // Wakes come this long after the second in which the picture changes has
+  // begun, so a timer that rounds a millisecond short still finds it.
+  static constexpr int kWakeAfterChangeMs = 5;
 
   // The stored layout: 239 x 220 at (386, 246), opacity 150, key colour yellow.
   static Layout StoredLayout();
@@ -94,6 +103,8 @@ class ClockWindow : public platform::Form, public ClockControl, private Settings
   void SetHelpWindow(HelpWindowLink* help) { help_ = help; }
   void SetMenu(platform::PopupMenu* menu) { menu_ = menu; }
   void SetTray(platform::TrayIcon* tray) { tray_ = tray; }
+  // The timer whose handler is OnTick; each frame sets when it next fires.
+  void SetTick(platform::Timer* tick) { tick_ = tick; }
 
   // The creation sequence: the pixel font, the text and hand set-up, the
   // settings, the first frame and the stay-on-top switch. A font that cannot
@@ -148,7 +159,11 @@ class ClockWindow : public platform::Form, public ClockControl, private Settings
  private:
   // Runs one step of the key table; false once the window has closed.
   bool RunKeyStep(ClockKeyStep step);
+  void Redraw(bool woken);
   void PresentFrame();
+  // Sets the tick to wake when the picture drawn at now next changes, but no
+  // sooner than kTickMs after the last wake.
+  void PlanNextWake(TDateTime now, bool woken);
   void InstallPixelFont();
   // SettingsHolder.
   void ApplyStoredValue(StoredValue which, std::int32_t value) override;
@@ -163,6 +178,9 @@ class ClockWindow : public platform::Form, public ClockControl, private Settings
   HelpWindowLink* help_ = nullptr;
   platform::PopupMenu* menu_ = nullptr;
   platform::TrayIcon* tray_ = nullptr;
+  platform::Timer* tick_ = nullptr;
+  ChangePlanner planner_;
+  std::optional<TDateTime> last_wake_;
   // While above 0, size changes only mark the frame for the redraw that ends
   // the command, so one command draws one frame.
   int redraw_held_ = 0;

@@ -80,12 +80,16 @@ class Window {
   virtual int Top() const = 0;
 };
 
-// Calls its handler interval ms after the previous call returned, on the GUI thread.
+// Calls its handler interval ms after the previous call returned, on the GUI
+// thread, never earlier.
 class Timer {
  public:
   virtual ~Timer() = default;
   virtual void SetEnabled(bool on) = 0;
   virtual bool Enabled() const = 0;
+  // The interval from now on: set from the handler, it counts from the
+  // handler's end; set elsewhere, from now.
+  virtual void SetInterval(int interval_ms) = 0;
 };
 
 struct MenuItem {

@@ -32,6 +32,7 @@ class NullTimer final : public Timer {
  public:
   void SetEnabled(bool on) override { enabled_ = on; }
   bool Enabled() const override { return enabled_; }
+  void SetInterval(int) override {}
 
  private:
   bool enabled_ = false;

@@ -502,6 +502,9 @@ class QtTimer final : public Timer {
   QtTimer(Desktop& desktop, int interval_ms, std::function<void()> on_timer)
       : desktop_(desktop), on_timer_(std::move(on_timer)), alive_(std::make_shared<bool>(true)) {
     timer_.setSingleShot(true);
+    // Never early: the clock sleeps until the instant its picture changes,
+    // and a coarse timer may fire a few per cent before it.
+    timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(interval_ms);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
     timer_.start();
@@ -517,6 +520,10 @@ class QtTimer final : public Timer {
     }
   }
   bool Enabled() const override { return enabled_; }
+  void SetInterval(int interval_ms) override {
+    timer_.setInterval(interval_ms);
+    if (timer_.isActive()) timer_.start();
+  }
 
  private:
   // The next tick is counted from the end of this one, like a timer thread

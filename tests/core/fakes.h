@@ -164,6 +164,7 @@ struct FakeTimer : Timer {
   FakeTimer(int ms, std::function<void()> f) : interval(ms), fire(std::move(f)) {}
   void SetEnabled(bool on) override { enabled = on; }
   bool Enabled() const override { return enabled; }
+  void SetInterval(int ms) override { interval = ms; }
   int interval;
   std::function<void()> fire;
   bool enabled = true;
