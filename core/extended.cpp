@@ -349,18 +349,12 @@ std::int64_t Round(Extended x) {
 
 namespace {
 
-// Sine and cosine, the way the x87 defines them: the argument is reduced by
-// the x87's own pi/2, which has 66 significant bits (0x3243F6A8885A308D3 *
-// 2^-65, a little below the true pi/2), and the sine or cosine of what is left
-// is rounded once. Reducing with the true pi would give different bits
-// wherever the result is small: the extended value nearest pi has a true sine
-// of about -5.0e-20, and the x87 answers exactly -2^-64.
-//
-// The reduction is exact for every finite argument. What is left, r, lies in
+// Sine and cosine: the argument is reduced exactly by the x87's own pi/2
+// (0x3243F6A8885A308D3 * 2^-65, 66 significant bits). What is left, r, lies in
 // [-pi/4, pi/4]; its sine and cosine come from their Taylor series, summed in
-// 128-bit fixed point with an error far below 2^-120, so the one rounding at
-// the end decides every case except an exact value within about 2^-56 of an
-// ulp's midpoint.
+// 128-bit fixed point with an error below 2^-120 of the result, so the one
+// rounding at the end goes the way the exact value would, unless that value
+// lies within about 2^-56 of an ulp of a midpoint.
 
 constexpr u128 kHalfPi66 = (u128{0x3} << 64) | 0x243F6A8885A308D3ULL;  // pi/2 * 2^65, as the x87 has it
 constexpr u128 kInverseHalfPi66 = ~u128{0} / kHalfPi66;                    // 2^128 / that, rounded down
