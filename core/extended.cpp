@@ -14,7 +14,6 @@
 // division errors are raised, as the program's floating-point setting does.
 
 #include <bit>
-#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -348,8 +347,152 @@ std::int64_t Round(Extended x) {
   return static_cast<std::int64_t>(q);
 }
 
-Extended Sin(Extended x) { return Extended::FromDouble(std::sin(x.ToDouble())); }
-Extended Cos(Extended x) { return Extended::FromDouble(std::cos(x.ToDouble())); }
+namespace {
+
+// Sine and cosine: the argument is reduced exactly by the x87's own pi/2
+// (0x3243F6A8885A308D3 * 2^-65, 66 significant bits). What is left, r, lies in
+// [-pi/4, pi/4]; its sine and cosine come from their Taylor series, summed in
+// 128-bit fixed point with an error below 2^-120 of the result, so the one
+// rounding at the end goes the way the exact value would, unless that value
+// lies within about 2^-56 of an ulp of a midpoint.
+
+constexpr u128 kHalfPi66 = (u128{0x3} << 64) | 0x243F6A8885A308D3ULL;  // pi/2 * 2^65, as the x87 has it
+constexpr u128 kInverseHalfPi66 = ~u128{0} / kHalfPi66;                    // 2^128 / that, rounded down
+
+// The top 128 bits of the 256-bit product.
+inline u128 MulHigh(u128 a, u128 b) {
+  const u128 a_hi = a >> 64;
+  const u128 a_lo = static_cast<std::uint64_t>(a);
+  const u128 b_hi = b >> 64;
+  const u128 b_lo = static_cast<std::uint64_t>(b);
+  const u128 lo_lo = a_lo * b_lo;
+  const u128 hi_lo = a_hi * b_lo;
+  const u128 lo_hi = a_lo * b_hi;
+  const u128 mid = (lo_lo >> 64) + static_cast<std::uint64_t>(hi_lo) + static_cast<std::uint64_t>(lo_hi);
+  return a_hi * b_hi + (hi_lo >> 64) + (lo_hi >> 64) + (mid >> 64);
+}
+
+// 2^128 / n!, less at most one unit, for n = 0 .. 34 (34! still fits in 128 bits).
+struct InverseFactorials {
+  u128 value[35] = {};
+  constexpr InverseFactorials() {
+    u128 f = 1;
+    value[0] = ~u128{0};
+    for (int n = 1; n < 35; ++n) {
+      f *= static_cast<unsigned>(n);
+      value[n] = ~u128{0} / f;
+    }
+  }
+};
+constexpr InverseFactorials kInverseFactorial;
+
+// z * a / 2^128 for a below 2^64: two multiplications instead of four.
+u128 MulHighShort(u128 z, std::uint64_t a) {
+  return ((z >> 64) * a + ((u128{static_cast<std::uint64_t>(z)} * a) >> 64)) >> 64;
+}
+
+// With z = r^2 (fixed point, 128 fraction bits, z < 0.62), sin r = r (1 - T)
+// and cos r = 1 - U, where T and U are the series' tails summed from the last
+// term kept: z^16 / 33! (for T) and z^17 / 34! (for U) are below 2^-130.
+// Terms from 1/21! on fit 64 bits and take the cheaper product.
+u128 SeriesTail(u128 z, int last) {
+  u128 a = kInverseFactorial.value[last];
+  int n = last - 2;
+  for (; n >= 21; n -= 2) a = kInverseFactorial.value[n] - MulHighShort(z, static_cast<std::uint64_t>(a));
+  for (; n >= 2; n -= 2) a = kInverseFactorial.value[n] - MulHigh(z, a);
+  return MulHigh(z, a);
+}
+u128 SineTail(u128 z) { return SeriesTail(z, 33); }
+u128 CosineTail(u128 z) { return SeriesTail(z, 34); }
+
+// |x| reduced by the x87's pi/2: |x| = k pi66/2 + r, |r| <= pi66/4. r is
+// mag * 2^(exp - 127), with mag's leading one in bit 127; quadrant is k mod 4.
+struct Reduced {
+  bool neg = false;
+  int exp = 0;
+  u128 mag = 0;
+  unsigned quadrant = 0;
+};
+
+// x is finite and non-zero.
+Reduced Reduce(const Unpacked& x) {
+  Reduced r;
+  if (x.exp < -1) {  // |x| < 1/2: nothing to take away, and x is kept to its last bit
+    r.exp = x.exp;
+    r.mag = u128{x.sig} << 64;
+    return r;
+  }
+  // n = |x| * 2^65 is a whole number; only n mod 4 (pi66/2 * 2^65) matters.
+  const int shift = x.exp + 2;  // n = sig * 2^shift, shift >= 1
+  u128 n;
+  if (shift <= 63) {
+    n = u128{x.sig} << shift;
+  } else {
+    // Beyond the x87's own range (|x| >= 2^63 it refuses), reduced all the
+    // same, one doubling at a time.
+    constexpr u128 kPeriod = kHalfPi66 * 4;  // below 2^68
+    n = (u128{x.sig} << 63) % kPeriod;
+    for (int i = 63; i < shift; ++i) {
+      n <<= 1;
+      if (n >= kPeriod) n -= kPeriod;
+    }
+  }
+  // The quotient from a reciprocal comes out at most two short; the
+  // remainder puts it right.
+  u128 k = MulHigh(n, kInverseHalfPi66);
+  u128 rem = n - k * kHalfPi66;
+  while (rem >= kHalfPi66) {
+    rem -= kHalfPi66;
+    ++k;
+  }
+  // pi66/2 is odd in units of 2^-65, so rem is never exactly half of it.
+  if (rem > kHalfPi66 / 2) {
+    ++k;
+    rem = kHalfPi66 - rem;
+    r.neg = true;
+  }
+  r.quadrant = static_cast<unsigned>(k) & 3;
+  // rem is non-zero: a multiple of pi66/2 needs at least 66 significant bits.
+  const auto hi = static_cast<std::uint64_t>(rem >> 64);
+  const int lz = hi != 0 ? std::countl_zero(hi) : 64 + std::countl_zero(static_cast<std::uint64_t>(rem));
+  r.mag = rem << lz;
+  r.exp = 127 - 65 - lz;
+  return r;
+}
+
+enum class Which { Sine, Cosine };
+
+Extended SineOrCosine(Extended x, Which which) {
+  if (IsInvalidEncoding(x)) return DefaultNaN();
+  if (x.IsNaN()) return Quiet(x);
+  const Unpacked u = Unpack(x.SignExponent(), x.Significand());
+  if (u.kind == Kind::Infinite) return DefaultNaN();
+  if (u.kind == Kind::Zero) return which == Which::Sine ? x : Extended(1);
+
+  const Reduced r = Reduce(u);
+  // r * 2^128, truncated; r^2 in the same fixed point.
+  const int fixed_shift = -1 - r.exp;  // at least 0, as |r| < 1
+  const u128 r_fixed = fixed_shift >= 128 ? 0 : r.mag >> fixed_shift;
+  const u128 z = MulHigh(r_fixed, r_fixed);
+
+  // sin(r + k pi/2) and cos(r + k pi/2) as sin r or cos r, each with a sign;
+  // cos x = sin(x + pi/2). The sine is odd, the cosine even.
+  const unsigned q = r.quadrant + (which == Which::Cosine ? 1 : 0);
+  const bool use_sine = (q & 1) == 0;
+  bool neg = ((q & 2) != 0) != (which == Which::Sine && u.neg);
+  if (use_sine) {
+    if (r.neg) neg = !neg;
+    return Normalize(neg, r.exp, r.mag - MulHigh(r.mag, SineTail(z)));
+  }
+  const u128 tail = CosineTail(z);  // at most 0.31
+  if (tail == 0) return Pack(neg, 0, u128{1} << 127);
+  return Normalize(neg, -1, u128{0} - tail);
+}
+
+}  // namespace
+
+Extended Sin(Extended x) { return SineOrCosine(x, Which::Sine); }
+Extended Cos(Extended x) { return SineOrCosine(x, Which::Cosine); }
 
 Extended Pi() { return Extended::FromBits(0x4000, 0xC90FDAA22168C235ULL); }
 

@@ -80,8 +80,20 @@ class Extended {
 // infinities and values outside the signed 64-bit range.
 std::int64_t Round(Extended x);
 
-// Sine and cosine through double: accurate to about 1e-16, far inside what the
-// clock's geometry and the wave tables need.
+// Sine and cosine of x radians as the x87's fsin and fcos define them: x is
+// reduced by the x87's own pi, which has 66 significant bits
+// (0xC90FDAA22168C234C * 2^-66, about 4e-21 below the true pi), and the sine
+// or cosine of what is left is rounded once, to nearest, ties to even. Near a
+// multiple of pi/2 that reduction decides the small result: the sine of Pi()
+// is exactly -2^-64, where the true sine is about -5.0e-20.
+// For |x| < 2^63 this is the x87's function. The x87 evaluates it to within
+// about 1/32 of an ulp rather than rounding the exact value, so where that
+// value lies so close to a midpoint the x87 may answer the neighbour: about
+// 1 result in 100 of arbitrary arguments, the same share of the wave tables'
+// and the hands' arguments, never more than one ulp apart. From 2^63 on the
+// x87 refuses (it leaves the operand as it is); here the same exact reduction
+// goes on for every finite x. A NaN comes back quiet, an infinity gives the
+// default NaN. The same bits on every CPU: integer arithmetic only.
 Extended Sin(Extended x);
 Extended Cos(Extended x);
 

@@ -16,11 +16,8 @@
 #include <string>
 #include <vector>
 
-#if defined(__x86_64__) && LDBL_MANT_DIG == 64
-#define TOCKEL_HAVE_X87 1
-#else
-#define TOCKEL_HAVE_X87 0
-#endif
+#include "x87.h"
+
 
 namespace tockel {
 namespace {
@@ -210,24 +207,8 @@ TEST(ExtendedChecksum, OperandSequenceGivesTheX87Results) {
 
 #if TOCKEL_HAVE_X87
 
-long double ToX87(Extended x) {
-  unsigned char bytes[sizeof(long double)] = {};
-  const std::uint64_t sig = x.Significand();
-  const std::uint16_t se = x.SignExponent();
-  std::memcpy(bytes, &sig, 8);
-  std::memcpy(bytes + 8, &se, 2);
-  long double v;
-  std::memcpy(&v, bytes, sizeof v);
-  return v;
-}
-
-Extended FromX87(long double v) {
-  std::uint64_t sig;
-  std::uint16_t se;
-  std::memcpy(&sig, &v, 8);
-  std::memcpy(&se, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
-  return Extended::FromBits(se, sig);
-}
+using x87::FromX87;
+using x87::ToX87;
 
 std::uint64_t HardwareChecksum(const std::vector<Pair>& pairs) {
   std::uint64_t h = 0;

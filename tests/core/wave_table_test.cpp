@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -9,6 +10,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "x87.h"
 
 namespace tockel {
 namespace {
@@ -72,6 +75,29 @@ TEST(WaveTable, TablesOfOtherKindsSizesAndRanges) {
     EXPECT_EQ(Entries(c.kind, c.size, c.min_out, c.max_out), c.want)
         << "kind " << c.kind << ", size " << c.size << ", " << c.min_out << " .. " << c.max_out;
   }
+}
+
+// Kind 6, 208 entries from -536 to -785: in the x87's arithmetic entry 13 is
+// exactly -660.5, which goes to the even -660. Only sines right to their last
+// bit land on that tie.
+TEST(WaveTable, TableWithATieIsTheX87s) {
+  const std::vector<std::int64_t> got = Entries(6, 208, -536, -785);
+  EXPECT_EQ(got[13], -660);
+#if TOCKEL_HAVE_X87
+  // The whole table again in the x87's own arithmetic, step by step as the
+  // table is built; Wave6 is sin(x pi / 90) * cos(x pi / 22.5).
+  const long double pi = x87::ToX87(Pi());
+  const long double step = 180.0L / 208.0L;
+  std::vector<std::int64_t> want;
+  long double angle = 0;
+  for (int i = 0; i < 208; ++i) {
+    const long double w = x87::Fsin(angle * pi / 90.0L) * x87::Fcos(angle * pi / 22.5L);
+    want.push_back(std::llrint((w - -1.0L) * (-785.0L - -536.0L) / (1.0L - -1.0L) + -536.0L));
+    angle = angle + step;
+  }
+  EXPECT_EQ(want[13], -660);
+  EXPECT_EQ(got, want);
+#endif
 }
 
 // Every kind stays within its range for moderate spans, and the kinds whose
