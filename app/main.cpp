@@ -16,5 +16,8 @@ int main(int argc, char** argv) {
   ClockServices services{application.desktop(), application.clock(),         application.fonts(),
                          settings,              &platform::PrivateRuntimeDirectory, TOCKEL_SITE_URL};
   Program program(services);
-  return application.Run();
+  const int status = application.Run();
+  // The font file is gone by now; a runtime directory made for this run goes too.
+  platform::RemovePrivateRuntimeDirectory();
+  return status;
 }

@@ -26,6 +26,8 @@ class SettingsStore {
   // Opens an existing key (backslash-separated path); false leaves nothing open.
   virtual bool OpenKey(const std::string& path) = 0;
   // Creates the key and its parents if missing; throws StoreError when it cannot.
+  // A store may also make it the session's key for writes when none is open
+  // (the INI file does, so that a file it could not read is replaced at Commit).
   virtual void CreateKey(const std::string& path) = 0;
   virtual bool ValueExists(const std::string& name) = 0;
   virtual std::int32_t ReadInteger(const std::string& name) = 0;

@@ -27,8 +27,15 @@ class FileWriteError : public std::runtime_error {
 bool FileExists(const std::string& path);
 
 // Replaces (or creates) the file at path with exactly bytes. A symbolic link at
-// path is followed, so the link stays and its target gets the new content. On
-// failure the temporary file is removed and the old file is untouched.
+// path to a regular file is followed, so the link stays and its target gets the
+// new content; a link that leads nowhere or to anything else (a device such as
+// /dev/null, a pipe, a directory) is itself replaced by the file, and what it
+// pointed to is left alone. Whatever else stands at path is replaced, except a
+// directory. The new file keeps the old one's permissions; a new one is private.
+// On failure the temporary file is removed and the old file is untouched.
+// Temporary files that earlier writes to the same file left when they were
+// killed (".<name>.XXXXXX" beside it, this user's, not locked by a write still
+// running) are removed first.
 // Throws FileCreateError or FileWriteError.
 void WriteFileAtomically(const std::string& path, std::span<const unsigned char> bytes);
 

@@ -10,7 +10,9 @@ case "$what" in
   run) ;;
   test|bench)
     packages+=(googletest libgtest-dev xvfb xauth xdotool x11-utils icewm xcompmgr imagemagick
-               python3 python3-fonttools g++-aarch64-linux-gnu qemu-user)
+               python3 python3-fonttools g++-aarch64-linux-gnu qemu-user clang)
+    # libFuzzer for the settings fuzzer; without it the fuzzer runs its seeds only.
+    if apt-cache show libclang-rt-14-dev >/dev/null 2>&1; then packages+=(libclang-rt-14-dev); fi
     [ "$what" = bench ] && packages+=(libbenchmark-dev x11-apps procps)
     ;;
   *) echo "usage: $0 [run|test|bench]" >&2; exit 2 ;;

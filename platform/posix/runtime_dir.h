@@ -17,11 +17,20 @@ class RuntimeDirectoryError : public std::runtime_error {
 // Returns the directory with a trailing '/':
 // - $XDG_RUNTIME_DIR when it is set, absolute, and a directory owned by this
 //   user with mode 0700;
-// - otherwise $TMPDIR (when absolute, else /tmp) + "/tockel-runtime-<uid>",
-//   created with mode 0700 when missing. An existing one must be a real
-//   directory (not a symbolic link) owned by this user with mode 0700.
-// Throws RuntimeDirectoryError when the fallback cannot be created or is not
-// private to this user, for instance because someone else created it first.
+// - otherwise a directory of this run's own, made on the first call as
+//   $TMPDIR (when absolute, else /tmp) + "/tockel-runtime-XXXXXX", the X's
+//   random, with mode 0700; later calls return the same one while it exists.
+//   A fixed name in a shared directory could be made first by anyone, as a
+//   link or as a directory of theirs; a fresh random one cannot.
+// Throws RuntimeDirectoryError ("Cannot create directory \"<path>\". <reason>")
+// when it cannot be made.
 std::string PrivateRuntimeDirectory();
+
+// Removes the directory that PrivateRuntimeDirectory made for this run, and
+// whatever is still in it; does nothing when it returned $XDG_RUNTIME_DIR or
+// was never called. The program calls it once it is done with the directory:
+// after the clock's close has withdrawn and deleted the font, before it ends.
+// A run that is killed leaves its directory to the system's cleaning of /tmp.
+void RemovePrivateRuntimeDirectory();
 
 }  // namespace tockel::platform

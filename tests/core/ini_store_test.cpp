@@ -5,9 +5,13 @@
 #include "platform/posix/ini_store.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -18,7 +22,10 @@
 namespace tockel::platform {
 namespace {
 
+using testing_files::As;
 using testing_files::FileSizeLimit;
+using testing_files::InChild;
+using testing_files::kNobody;
 using testing_files::ReadFile;
 using testing_files::ScopedEnv;
 using testing_files::ScratchDir;
@@ -33,6 +40,20 @@ std::string StoreMessage(const std::function<void()>& f) {
     return e.what();
   }
   return "no error";
+}
+
+// The clock's save: opens the key, or creates it when it cannot be opened,
+// writes and commits. Gives the store's message, or "no error".
+std::string SaveWidth(SettingsStoreFactory& factory, std::int32_t width) {
+  return StoreMessage([&] {
+    auto s = factory.Open();
+    if (!s->OpenKey(kKey)) {
+      s->CreateKey(kKey);
+      s->OpenKey(kKey);
+    }
+    s->WriteInteger("width", width);
+    s->Commit();
+  });
 }
 
 class IniStoreTest : public testing::Test {
@@ -64,6 +85,21 @@ TEST(IniStorePaths, KeyBecomesAFileUnderTheConfigDirectory) {
   EXPECT_EQ(IniSettingsStore::UserConfigHome(), "/home/someone/.config");
 }
 
+// The base directory rules: a relative HOME is no home either, and the
+// password database says where the user's home is.
+TEST(IniStorePaths, ARelativeHomeIsIgnored) {
+  ScopedEnv xdg("XDG_CONFIG_HOME", std::nullopt);
+  const passwd* pw = ::getpwuid(::getuid());
+  ASSERT_NE(pw, nullptr);
+  const std::string from_database = std::string(pw->pw_dir) + "/.config";
+  for (const std::optional<std::string>& home : {std::optional<std::string>("relative/home"),
+                                                 std::optional<std::string>("."), std::optional<std::string>(""),
+                                                 std::optional<std::string>()}) {
+    ScopedEnv scoped_home("HOME", home);
+    EXPECT_EQ(IniSettingsStore::UserConfigHome(), from_database) << home.value_or("unset");
+  }
+}
+
 TEST_F(IniStoreTest, MissingKeyIsCreatedPrivateAndEmpty) {
   auto s = store.Open();
   EXPECT_FALSE(s->OpenKey(kKey));
@@ -81,6 +117,7 @@ TEST_F(IniStoreTest, MissingKeyIsCreatedPrivateAndEmpty) {
 
   // Creating an existing key leaves its values alone.
   s->WriteInteger("width", 5);
+  s->Commit();
   store.Open()->CreateKey(kKey);
   EXPECT_EQ(OpenKey()->ReadInteger("width"), 5);
 }
@@ -94,6 +131,7 @@ TEST_F(IniStoreTest, WritesOneSectionOfDecimalNumbersAndReadsThemBack) {
     s->WriteInteger("left", -2147483647 - 1);
     s->WriteInteger("top", 2147483647);
     s->WriteBool("ontop", true);
+    s->Commit();
   }
   EXPECT_EQ(ReadFile(File()), "[Tockel]\nwidth=239\nleft=-2147483648\ntop=2147483647\nontop=1\n");
   auto s = OpenKey();
@@ -151,12 +189,15 @@ TEST_F(IniStoreTest, WriteKeepsEveryOtherLineAndAnExistingSpelling) {
   auto s = OpenKey();
   s->WriteInteger("alphablendvalue", 200);
   s->WriteInteger("width", 5);
+  s->Commit();
   EXPECT_EQ(ReadFile(File()),
             "; written by hand\n[Tockel]\nAlphaBlendValue=200\ncolour=blue\nwidth=5\n\n[Other]\nwidth=1\ngarbage\n");
 
   // No section of ours yet: one is added at the end.
   WriteFile(File(), "[Other]\nx=1");
-  OpenKey()->WriteInteger("width", 6);
+  s = OpenKey();
+  s->WriteInteger("width", 6);
+  s->Commit();
   EXPECT_EQ(ReadFile(File()), "[Other]\nx=1\n\n[Tockel]\nwidth=6\n");
 }
 
@@ -189,6 +230,7 @@ TEST_F(IniStoreTest, DamagedFilesNeverCrashAndStayWritable) {
       }
     }
     s->WriteInteger("width", round);
+    s->Commit();
     EXPECT_EQ(OpenKey()->ReadInteger("width"), round) << testing::PrintToString(content);
     const std::string after = ReadFile(File());
     std::size_t pos = 0;
@@ -229,13 +271,17 @@ TEST_F(IniStoreTest, FailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
   auto s = OpenKey();
   {
     FileSizeLimit full_disk(32);
-    EXPECT_EQ(StoreMessage([&] { s->WriteInteger("height", 239); }), "Failed to set data for 'height'");
+    s->WriteInteger("height", 239);
+    s->WriteInteger("top", 1);
+    EXPECT_EQ(StoreMessage([&] { s->Commit(); }), "Failed to set data for 'height'");
   }
   EXPECT_EQ(ReadFile(File()), old);
   EXPECT_EQ(dir.Names("Quolmi"), std::vector<std::string>{"Tockel.conf"});
-  // The session still holds the file as it is on disk.
+  // The session still holds the file as it is on disk: a failed save is none of its values.
   EXPECT_FALSE(s->ValueExists("height"));
+  EXPECT_FALSE(s->ValueExists("top"));
   s->WriteInteger("left", 1);
+  s->Commit();
   EXPECT_EQ(ReadFile(File()), "[Tockel]\nwidth=239\nleft=1\n; a comment long enough to pass the limit below\n");
 }
 
@@ -243,9 +289,161 @@ TEST_F(IniStoreTest, LinkedFileIsWrittenThroughTheLink) {
   WriteFile(dir / "dotfiles/tockel.conf", "[Tockel]\nwidth=1\n");
   std::filesystem::create_directories(dir / "Quolmi");
   std::filesystem::create_symlink(dir / "dotfiles/tockel.conf", File());
-  OpenKey()->WriteInteger("width", 2);
+  auto s = OpenKey();
+  s->WriteInteger("width", 2);
+  s->Commit();
   EXPECT_TRUE(std::filesystem::is_symlink(File()));
   EXPECT_EQ(ReadFile(dir / "dotfiles/tockel.conf"), "[Tockel]\nwidth=2\n");
+}
+
+// Nothing reaches the file before Commit, and then every value at once.
+TEST_F(IniStoreTest, WritesWaitForCommitAndLandTogether) {
+  const std::string old = "[Tockel]\nwidth=1\n";
+  WriteFile(File(), old);
+  {
+    auto s = OpenKey();
+    s->WriteInteger("width", 2);
+    s->WriteInteger("height", 3);
+    EXPECT_EQ(s->ReadInteger("WIDTH"), 2) << "a session reads its own writes";
+    EXPECT_TRUE(s->ValueExists("height"));
+    EXPECT_EQ(ReadFile(File()), old);
+  }
+  EXPECT_EQ(ReadFile(File()), old) << "a session that ends without Commit writes nothing";
+  auto s = OpenKey();
+  s->WriteInteger("width", 2);
+  s->WriteInteger("height", 3);
+  s->WriteInteger("Width", 4);  // the same value again: one line, the first spelling
+  s->Commit();
+  EXPECT_EQ(ReadFile(File()), "[Tockel]\nwidth=4\nheight=3\n");
+  s->Commit();  // nothing left to write
+  EXPECT_EQ(ReadFile(File()), "[Tockel]\nwidth=4\nheight=3\n");
+}
+
+// A save that was killed leaves its temporary file beside the settings file;
+// the next save removes it, and nothing that is not such a file of ours.
+TEST_F(IniStoreTest, TemporariesLeftByAKilledSaveGoAtTheNextSave) {
+  WriteFile(File(), "[Tockel]\nwidth=1\n");
+  const std::string q = dir / "Quolmi/";
+  WriteFile(q + ".Tockel.conf.a1B2c3", "[Tockel]\nwid");
+  WriteFile(q + ".Tockel.conf.ZZ9yy0", "");
+  std::vector<std::string> kept = {".Tockel.conf.a1B2c", ".Tockel.conf.a1B2c3d", ".Tockel.conf.a1B2c3~",
+                                   "Tockel.conf.a1B2c3", ".Other.conf.a1B2c3",   ".Tockel.conf.a-B2c3",
+                                   ".tockel.conf.a1B2c3"};
+  for (const auto& name : kept) WriteFile(q + name, "not ours");
+  kept.push_back("Tockel.conf");
+  WriteFile(dir / "elsewhere", "linked to");
+  kept.push_back(".Tockel.conf.Link01");
+  std::filesystem::create_symlink(dir / "elsewhere", q + kept.back());
+  kept.push_back(".Tockel.conf.Dir001");
+  std::filesystem::create_directory(q + kept.back());
+  // Another save, still running: it holds its file locked.
+  kept.push_back(".Tockel.conf.Busy01");
+  WriteFile(q + kept.back(), "[Tockel]\n");
+  const int busy = ::open((q + kept.back()).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+  if (::geteuid() == 0) {
+    kept.push_back(".Tockel.conf.Nobody");
+    WriteFile(q + kept.back(), "another user's");
+    ASSERT_EQ(::chown((q + kept.back()).c_str(), kNobody, kNobody), 0);
+  }
+
+  EXPECT_EQ(SaveWidth(store, 2), "no error");
+  ::close(busy);
+  std::vector<std::string> names = dir.Names("Quolmi");
+  std::sort(names.begin(), names.end());
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(names, kept);
+  EXPECT_EQ(ReadFile(dir / "elsewhere"), "linked to");
+  EXPECT_EQ(ReadFile(File()), "[Tockel]\nwidth=2\n");
+}
+
+// A link that leads nowhere, or to something that is not a file, is replaced
+// by the settings file; what it pointed to stays as it was.
+TEST_F(IniStoreTest, SavesReplaceLinksThatLeadToNoFile) {
+  std::filesystem::create_directories(dir / "Quolmi");
+  std::filesystem::create_directories(dir / "a directory");
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  const std::pair<const char*, std::string> links[] = {
+      {"nowhere", dir / "missing/tockel.conf"},
+      {"nowhere, in a directory that exists", dir / "tockel.conf"},
+      {"a pipe", dir / "pipe"},
+      {"a directory", dir / "a directory"},
+  };
+  for (const auto& [what, target] : links) {
+    SCOPED_TRACE(what);
+    std::filesystem::remove(File());
+    std::filesystem::create_symlink(target, File());
+    // In a child, as reading through a link to a pipe could wait for a writer.
+    EXPECT_EQ(InChild([&] { return SaveWidth(store, 5); }, As::kSelf), "no error");
+    EXPECT_FALSE(std::filesystem::is_symlink(File()));
+    EXPECT_EQ(ReadFile(File()), "[Tockel]\nwidth=5\n");
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "a directory"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "tockel.conf"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+// After a run under sudo the file belongs to root and only root can read it;
+// the user's directory is still the user's, so the save replaces the file. A
+// link to /dev/null is replaced too, not written through.
+TEST_F(IniStoreTest, FilesTheUserCannotReadOrWriteThroughAreReplaced) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can leave a file the user cannot read";
+  WriteFile(File(), "[Tockel]\nwidth=1\n");
+  ASSERT_EQ(::chmod(File().c_str(), 0600), 0);
+  std::filesystem::create_directories(dir / "other/Quolmi");
+  std::filesystem::create_symlink("/dev/null", dir / "other/Quolmi/Tockel.conf");
+  for (const char* d : {"", "/Quolmi", "/other", "/other/Quolmi"})
+    ASSERT_EQ(::chown((dir.path() + d).c_str(), kNobody, kNobody), 0) << d;
+  IniSettingsStore to_null(dir / "other");
+
+  EXPECT_EQ(InChild([&] { return SaveWidth(store, 5) + ", " + SaveWidth(to_null, 6); }, As::kNobody),
+            "no error, no error");
+  EXPECT_EQ(ReadFile(File()), "[Tockel]\nwidth=5\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(File().c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, kNobody);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(ReadFile(dir / "other/Quolmi/Tockel.conf"), "[Tockel]\nwidth=6\n");
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+// A pipe is not read (nor waited on). A file of more than 1 MiB is not read
+// either, and the save leaves it alone rather than replace what it could not read.
+TEST_F(IniStoreTest, OnlyFilesUpToAMebibyteAreReadAndABiggerOneIsKept) {
+  std::filesystem::create_directories(dir / "Quolmi");
+  ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+  EXPECT_EQ(InChild([&] { return std::string(store.Open()->OpenKey(kKey) ? "opened" : "not opened"); }, As::kSelf),
+            "not opened");
+  std::filesystem::remove(File());
+
+  const std::string head = "[Tockel]\nwidth=5\n";
+  std::string big = head + std::string((1u << 20) - head.size(), '\n');
+  WriteFile(File(), big);
+  EXPECT_EQ(OpenKey()->ReadInteger("width"), 5);
+  big += ';';
+  WriteFile(File(), big);
+  auto s = store.Open();
+  EXPECT_FALSE(s->OpenKey(kKey));
+  EXPECT_EQ(StoreMessage([&] { s->ReadInteger("width"); }), "Failed to get data for 'width'");
+  EXPECT_EQ(SaveWidth(store, 6), "Failed to set data for 'width'");
+  EXPECT_TRUE(ReadFile(File()) == big) << "the big file is unchanged";
+}
+
+// A byte order mark, or stray bytes around the header, do not hide the
+// section: it is read and written in place, never joined by a second one.
+TEST_F(IniStoreTest, TheSectionIsFoundPastAByteOrderMarkAndStrayBytes) {
+  const std::string headers[] = {
+      "\xEF\xBB\xBF[Tockel]", std::string("[Tockel]\0", 9), std::string("\0[Tockel]\r", 10),
+      "[Tockel] ; the clock", "\t[TOCKEL]\x7F",
+  };
+  for (const auto& header : headers) {
+    SCOPED_TRACE(testing::PrintToString(header));
+    WriteFile(File(), header + "\nwidth=5\n");
+    EXPECT_EQ(StoreMessage([&] { EXPECT_EQ(OpenKey()->ReadInteger("width"), 5); }), "no error");
+    EXPECT_EQ(SaveWidth(store, 6), "no error");
+    EXPECT_EQ(ReadFile(File()), header + "\nwidth=6\n");
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The pixel font file through the clock's creation and closing sequences.
+// The pixel font file through the clock's creation and closing sequences (the
+// private runtime directory it lives in has its own tests).
 
 #include "clock/pixel_font.h"
 
@@ -19,7 +20,6 @@ namespace {
 using namespace fakes;
 using testing_files::FileSizeLimit;
 using testing_files::ReadFile;
-using testing_files::ScopedEnv;
 using testing_files::ScratchDir;
 using testing_files::WriteFile;
 

@@ -1,5 +1,5 @@
-// The private runtime directory the pixel font lives in: the session's when
-// it is private, else one of our own that nobody else can have made first.
+// The private runtime directory: the session's when it is private, else one
+// made fresh for the run under a name nobody can guess, removed at its end.
 
 #include "platform/posix/runtime_dir.h"
 
@@ -7,23 +7,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "test_files.h"
 
-namespace tockel {
+namespace tockel::platform {
 namespace {
 
+using testing_files::kNobody;
 using testing_files::ScopedEnv;
 using testing_files::ScratchDir;
 using testing_files::WriteFile;
 
-// The runtime directory: the session's when it is private, else one of our own.
 class RuntimeDirTest : public testing::Test {
  protected:
-  std::string Fallback() const { return scratch / ("tockel-runtime-" + std::to_string(::geteuid())); }
+  ~RuntimeDirTest() override { RemovePrivateRuntimeDirectory(); }
   static unsigned Mode(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
@@ -31,92 +34,83 @@ class RuntimeDirTest : public testing::Test {
   }
   static std::string Refusal() {
     try {
-      platform::PrivateRuntimeDirectory();
-    } catch (const platform::RuntimeDirectoryError& e) {
+      PrivateRuntimeDirectory();
+    } catch (const RuntimeDirectoryError& e) {
       return e.what();
     }
     return "no error";
+  }
+  // A directory of this run: "tockel-runtime-" and six random characters.
+  bool MadeForTheRun(const std::string& dir) const {
+    const std::string prefix = scratch / "tockel-runtime-";
+    return dir.size() == prefix.size() + 7 && dir.starts_with(prefix) && dir.back() == '/';
   }
 
   ScratchDir scratch;
   ScopedEnv tmpdir{"TMPDIR", scratch.path()};
 };
 
-TEST_F(RuntimeDirTest, APrivateSessionDirectoryIsUsed) {
+TEST_F(RuntimeDirTest, APrivateSessionDirectoryIsUsedAndKept) {
   ::mkdir((scratch / "session").c_str(), 0700);
   ::chmod((scratch / "session").c_str(), 0700);
   ScopedEnv xdg("XDG_RUNTIME_DIR", scratch / "session");
-  EXPECT_EQ(platform::PrivateRuntimeDirectory(), scratch / "session/");
-  EXPECT_FALSE(std::filesystem::exists(Fallback()));
+  EXPECT_EQ(PrivateRuntimeDirectory(), scratch / "session/");
+  RemovePrivateRuntimeDirectory();
+  EXPECT_EQ(scratch.Names(), std::vector<std::string>{"session"}) << "nothing made, nothing removed";
 }
 
-TEST_F(RuntimeDirTest, OtherwiseAPrivateDirectoryIsMadeInTheTemporaryDirectory) {
+TEST_F(RuntimeDirTest, OtherwiseAFreshPrivateDirectoryIsMadeForTheRunAndRemovedAtItsEnd) {
   ::mkdir((scratch / "open").c_str(), 0755);
   ::chmod((scratch / "open").c_str(), 0755);
   const std::optional<std::string> sessions[] = {std::nullopt, "", "relative/dir", scratch / "missing",
                                                  scratch / "open"};
   const mode_t old_umask = ::umask(0277);  // a umask that would take the owner's write right
+  std::set<std::string> made;
   for (const auto& session : sessions) {
     SCOPED_TRACE(session.value_or("unset"));
     ScopedEnv xdg("XDG_RUNTIME_DIR", session);
-    EXPECT_EQ(platform::PrivateRuntimeDirectory(), Fallback() + "/");
-    EXPECT_EQ(Mode(Fallback()), 0700u);
+    const std::string dir = PrivateRuntimeDirectory();
+    EXPECT_TRUE(MadeForTheRun(dir)) << dir;
+    EXPECT_EQ(Mode(dir), 0700u);
+    EXPECT_EQ(PrivateRuntimeDirectory(), dir) << "the same for the whole run";
+    WriteFile(dir + "left over", "x");
+    RemovePrivateRuntimeDirectory();
+    EXPECT_FALSE(std::filesystem::exists(dir));
+    EXPECT_TRUE(made.insert(dir).second) << "a new name for each run";
   }
   ::umask(old_umask);
+  EXPECT_EQ(scratch.Names(), std::vector<std::string>{"open"});
 }
 
-TEST_F(RuntimeDirTest, AFallbackSomeoneElseMadeIsRefused) {
+// What someone else made beforehand, under the name a run used to take, is
+// never used and never touched.
+TEST_F(RuntimeDirTest, NothingOthersMadeBeforehandIsUsed) {
   ScopedEnv xdg("XDG_RUNTIME_DIR", std::nullopt);
   ::mkdir((scratch / "elsewhere").c_str(), 0700);
-  struct Case {
-    const char* what;
-    // Makes the path; false when this test run cannot (only root can give a directory away).
-    bool (*make)(const std::string& path, const std::string& elsewhere);
-  };
-  const Case cases[] = {
-      {"open to all",
-       [](const std::string& p, const std::string&) {
-         return ::mkdir(p.c_str(), 0) == 0 && ::chmod(p.c_str(), 0777) == 0;
-       }},
-      {"open to the group",
-       [](const std::string& p, const std::string&) {
-         return ::mkdir(p.c_str(), 0) == 0 && ::chmod(p.c_str(), 0750) == 0;
-       }},
-      {"a link to a private directory",
-       [](const std::string& p, const std::string& e) { return ::symlink(e.c_str(), p.c_str()) == 0; }},
-      {"a file",
-       [](const std::string& p, const std::string&) {
-         WriteFile(p, "x");
-         return true;
-       }},
-      {"another user's",
-       [](const std::string& p, const std::string&) {
-         return ::mkdir(p.c_str(), 0700) == 0 && ::chown(p.c_str(), 65534, 65534) == 0;
-       }},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::filesystem::remove_all(Fallback());
-    if (!c.make(Fallback(), scratch / "elsewhere")) {
-      EXPECT_NE(::geteuid(), 0u) << "could not make the directory";
-      continue;
-    }
-    EXPECT_EQ(Refusal(), "The directory \"" + Fallback() + "\" is not private to this user");
+  const std::string old_name = scratch / ("tockel-runtime-" + std::to_string(::geteuid()));
+  std::filesystem::create_symlink(scratch / "elsewhere", old_name);
+  if (::geteuid() == 0) {
+    ::mkdir((old_name + "-theirs").c_str(), 0777);
+    ::chmod((old_name + "-theirs").c_str(), 0777);
+    ASSERT_EQ(::chown((old_name + "-theirs").c_str(), kNobody, kNobody), 0);
   }
+  const std::string dir = PrivateRuntimeDirectory();
+  EXPECT_TRUE(MadeForTheRun(dir)) << dir;
+  EXPECT_EQ(Mode(dir), 0700u);
+  struct stat st {};
+  ASSERT_EQ(::lstat(dir.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, ::geteuid());
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
   EXPECT_EQ(Mode(scratch / "elsewhere"), 0700u);
+  EXPECT_TRUE(std::filesystem::is_empty(scratch / "elsewhere"));
 }
 
-TEST_F(RuntimeDirTest, AnOwnFallbackIsUsedAgainAndAMissingParentIsReported) {
+TEST_F(RuntimeDirTest, AMissingParentIsReported) {
   ScopedEnv xdg("XDG_RUNTIME_DIR", std::nullopt);
-  EXPECT_EQ(platform::PrivateRuntimeDirectory(), Fallback() + "/");
-  WriteFile(Fallback() + "/kept", "x");
-  EXPECT_EQ(platform::PrivateRuntimeDirectory(), Fallback() + "/");
-  EXPECT_TRUE(std::filesystem::exists(Fallback() + "/kept"));
-
   ScopedEnv missing("TMPDIR", scratch / "missing");
-  EXPECT_EQ(Refusal(), "Cannot create directory \"" + scratch / "missing/tockel-runtime-" +
-                           std::to_string(::geteuid()) + "\". No such file or directory");
+  EXPECT_EQ(Refusal(),
+            "Cannot create directory \"" + scratch / "missing/tockel-runtime-XXXXXX" + "\". No such file or directory");
 }
 
 }  // namespace
-}  // namespace tockel
+}  // namespace tockel::platform

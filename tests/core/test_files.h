@@ -1,12 +1,22 @@
 #pragma once
 // File-system helpers for the tests of the settings file and the font file:
 // a scratch directory per test, whole-file reads and writes, an environment
-// variable set for one test, and a file-size limit that makes writes fail the
-// way a full disk does (also for root, whom permissions do not stop).
+// variable set for one test, a file-size limit that makes writes fail the
+// way a full disk does (also for root, whom permissions do not stop), and a
+// child process with a deadline, run as an ordinary user when the tests run as
+// root, for what only permissions or a hang can show.
 
+#include <grp.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <functional>
 
 #include <filesystem>
 #include <fstream>
@@ -104,5 +114,61 @@ class FileSizeLimit {
   rlimit old_{};
   void (*old_handler_)(int);
 };
+
+// The user "nobody": who a test runs as when it needs someone other than root.
+inline constexpr uid_t kNobody = 65534;
+
+// Who a child process runs as: this process's user, or "nobody" when the
+// tests run as root (an ordinary user stays who it is).
+enum class As { kSelf, kNobody };
+
+// Runs body in a child process and returns what it returns, or "timed out"
+// when it has not finished within the deadline (the child is then killed), or
+// "threw: <what>" when it throws.
+inline std::string InChild(const std::function<std::string()>& body, As as,
+                           std::chrono::milliseconds deadline = std::chrono::seconds(10)) {
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    ::close(pipe_fds[0]);
+    std::string result;
+    if (as == As::kNobody && ::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+                             ::setresuid(kNobody, kNobody, kNobody) != 0)) {
+      result = "could not become nobody";
+    } else {
+      try {
+        result = body();
+      } catch (const std::exception& e) {
+        result = std::string("threw: ") + e.what();
+      }
+    }
+    (void)!::write(pipe_fds[1], result.data(), result.size());
+    ::_exit(0);
+  }
+  ::close(pipe_fds[1]);
+  std::string result;
+  bool finished = false;
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    pollfd p{pipe_fds[0], POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) == 0) break;
+    char buffer[256];
+    const ssize_t n = ::read(pipe_fds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      finished = true;
+      break;
+    }
+    result.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(pipe_fds[0]);
+  if (!finished) ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return finished ? result : "timed out";
+}
 
 }  // namespace tockel::testing_files
