@@ -26,6 +26,11 @@ depends=$(dpkg-deb -f "$deb" Depends)
 check "Depends is computed from the linked libraries: $depends" \
   '[[ $depends == *"libqt6widgets6 (>= "* && $depends == *"libc6 (>= "* && $depends == *qt6-qpa-plugins* ]]'
 
+# apt's own resolver, without installing anything: every dependency names a
+# package this Debian has, in a version it has.
+check "apt would install the package" \
+  'out=$(apt-get install -s --no-install-recommends "$(realpath "$deb")" 2>&1) && [[ $out == *"Inst tockel "* ]] || { echo "$out"; false; }'
+
 root="$_tmp/root"
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x"
 check_tree "$root/usr"
