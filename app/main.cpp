@@ -2,6 +2,9 @@
 // Start-up: the application and its title, then the windows as the program
 // wires them, then the event loop until the clock closes.
 
+#include <iostream>
+
+#include "app/command_line.h"
 #include "app/program.h"
 #include "platform/posix/ini_store.h"
 #include "platform/posix/runtime_dir.h"
@@ -9,6 +12,8 @@
 
 int main(int argc, char** argv) {
   using namespace tockel;
+  // --help, --version and --autostart end here, before the desktop is touched.
+  if (const std::optional<int> status = HandleCommandLine(argc, argv, std::cout, std::cerr)) return *status;
   platform::QtApplication application(argc, argv);
   application.SetTitle("Tockel");
 

@@ -4,6 +4,7 @@
 //   tockel-render --size WxH --time HH:MM:SS [--show-time] [--color N]
 //                 [--out FILE.png] [--polygons]
 //   tockel-render --window help [--wave-steps N] [--out FILE.png]
+//   tockel-render --help
 //
 // --polygons prints the hour flag's corners, then the minute flag's, one line
 // each as "x,y x,y x,y x,y". --window help draws the help window's 340 x 294
@@ -32,7 +33,26 @@ namespace {
 
 using namespace tockel;
 
+constexpr const char* kUsage =
+    "Usage: tockel-render --size WxH --time HH:MM:SS [--show-time] [--color N]\n"
+    "                     [--out FILE.png] [--polygons]\n"
+    "       tockel-render --window help [--wave-steps N] [--out FILE.png]\n"
+    "\n"
+    "Draws one frame of the clock without a display.\n"
+    "\n"
+    "  --size WxH         window size, 1x1 to 4000x4000\n"
+    "  --time HH:MM:SS    the time the hands show\n"
+    "  --show-time        write the time as text under the logo\n"
+    "  --color N          the time text's colour, 0 to 15, others white (default 1)\n"
+    "  --out FILE.png     write the frame as PNG\n"
+    "  --polygons         print the hour flag's corners, then the minute flag's,\n"
+    "                     one line each as \"x,y x,y x,y x,y\"\n"
+    "  --window help      draw the help window (340 x 294) instead\n"
+    "  --wave-steps N     ... as it stands N steps after its wave was switched on\n"
+    "  --help             show this help\n";
+
 struct Options {
+  bool usage = false;
   bool help_window = false;
   int wave_steps = -1;  // -1: not given
   int width = 0, height = 0;
@@ -73,6 +93,10 @@ Options Parse(int argc, char** argv) {
       return argv[++i];
     };
     if (a != "--window" && a != "--wave-steps" && a != "--out" && clock_option.empty()) clock_option = a;
+    if (a == "--help" || a == "-h") {
+      o.usage = true;
+      return o;
+    }
     if (a == "--window") {
       const std::string_view w = value();
       if (w != "clock" && w != "help") throw UsageError("bad window, want clock or help: " + std::string(w));
@@ -143,6 +167,10 @@ int main(int argc, char** argv) {
   } catch (const UsageError& e) {
     std::fprintf(stderr, "tockel-render: %s\n", e.what());
     return 2;
+  }
+  if (o.usage) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
   try {
     platform::HeadlessSession session(argc, argv);

@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Tockel need,
 # and only those that are missing, so a second run costs a second.
-# Usage: scripts/setup.sh [run|test|bench]
+# Usage: scripts/setup.sh [run|package|test|bench]
 set -euo pipefail
 
 what=${1:-test}
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev libxcb-shape0-dev fonts-dejavu-core)
+# Building the Debian package: dpkg-shlibdeps (dpkg-dev) and file find its dependencies.
+package_tools=(dpkg-dev file)
 case "$what" in
   run) ;;
+  package) packages+=("${package_tools[@]}") ;;
   test|bench)
     packages+=(googletest libgtest-dev xvfb xauth xdotool x11-utils icewm xcompmgr imagemagick
-               python3 python3-fonttools g++-aarch64-linux-gnu qemu-user clang)
+               python3 python3-fonttools g++-aarch64-linux-gnu qemu-user clang
+               "${package_tools[@]}" desktop-file-utils appstream man-db)
     # libFuzzer for the settings fuzzer; without it the fuzzer runs its seeds only.
     if apt-cache show libclang-rt-14-dev >/dev/null 2>&1; then packages+=(libclang-rt-14-dev); fi
     [ "$what" = bench ] && packages+=(libbenchmark-dev x11-apps procps)
     ;;
-  *) echo "usage: $0 [run|test|bench]" >&2; exit 2 ;;
+  *) echo "usage: $0 [run|package|test|bench]" >&2; exit 2 ;;
 esac
 
 missing=()

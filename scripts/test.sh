@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Tockel and runs every test: the core and GUI tests under AddressSanitizer
-# and UndefinedBehaviorSanitizer, the window tests on their own X servers, and the
-# core tests cross-built for aarch64 under qemu-user. Safe to run again: it only
+# and UndefinedBehaviorSanitizer, the window tests on their own X servers, the
+# install tree and the Debian package, and the core tests cross-built for
+# aarch64 under qemu-user. Safe to run again: it only
 # rebuilds what changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +12,9 @@ scripts/setup.sh test
 
 jobs=$(nproc)
 gen=(-G Ninja)
+
+echo "== Debian package (Release build, for the package test)"
+scripts/package.sh
 
 echo "== native build (sanitizers)"
 cmake -S . -B build/test "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DTOCKEL_SANITIZE=ON >/dev/null

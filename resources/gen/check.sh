@@ -10,11 +10,12 @@ if ! [ -x "$py" ] || ! "$py" -c "import fontTools" 2>/dev/null; then
   echo "skipped: $py with fontTools is not available"
   exit 77
 fi
+files="face.bmp logo.bmp tockel.ico tockel-32.png tockel-16.png tockel-48.png tockel-64.png tockel-128.png tockel-256.png commie.ttf"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 "$py" "$here/make_resources.py" "$out" || exit 1
 status=0
-for f in face.bmp logo.bmp tockel.ico tockel-32.png tockel-16.png commie.ttf; do
+for f in $files; do
   if cmp -s "$out/$f" "$res/$f"; then
     echo "same: $f"
   else
@@ -25,7 +26,7 @@ done
 # A second run must give the same bytes as the first.
 mkdir "$out/again"
 "$py" "$here/make_resources.py" "$out/again" || exit 1
-for f in face.bmp logo.bmp tockel.ico tockel-32.png tockel-16.png commie.ttf; do
+for f in $files; do
   cmp -s "$out/$f" "$out/again/$f" || { echo "NOT DETERMINISTIC: $f"; status=1; }
 done
 exit $status

@@ -6,7 +6,9 @@ Usage: make_resources.py [OUTDIR]   (default: the resources/ directory above)
 Overview of what is made, in order:
   1. face.bmp    - the blue "C" ring on yellow, the clock's dial body.
   2. logo.bmp    - the Quolmi brush word-mark for the help window.
-  3. tockel.ico, tockel-32.png, tockel-16.png - the application icon.
+  3. tockel.ico, tockel-32.png, tockel-16.png - the application icon;
+     tockel-48.png to tockel-256.png - the same drawing, larger and smoothed,
+     for the desktop's icon theme.
   4. commie.ttf  - the pixel font, built from glyphs.txt next to this script.
 
 Everything is drawn with integer or exactly representable arithmetic and
@@ -73,6 +75,98 @@ def png_bytes(width, height, rgba):
     ihdr = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk_bytes(b"IHDR", ihdr)
             + chunk_bytes(b"IDAT", bytes(z)) + chunk_bytes(b"IEND", b""))
+
+
+# Fixed-code deflate (RFC 1951, block type 1): lengths 3 .. 258 as
+# (code, base, extra bits).
+LENGTH_CODES = []
+for _i, (_base, _extra) in enumerate(
+        [(3, 0), (4, 0), (5, 0), (6, 0), (7, 0), (8, 0), (9, 0), (10, 0),
+         (11, 1), (13, 1), (15, 1), (17, 1), (19, 2), (23, 2), (27, 2), (31, 2),
+         (35, 3), (43, 3), (51, 3), (59, 3), (67, 4), (83, 4), (99, 4), (115, 4),
+         (131, 5), (163, 5), (195, 5), (227, 5), (258, 0)]):
+    LENGTH_CODES.append((257 + _i, _base, _extra))
+
+
+class BitWriter:
+    def __init__(self):
+        self.out = bytearray()
+        self.acc = 0
+        self.n = 0
+
+    def bits(self, value, count):
+        """count bits of value, least significant first."""
+        self.acc |= value << self.n
+        self.n += count
+        while self.n >= 8:
+            self.out.append(self.acc & 0xFF)
+            self.acc >>= 8
+            self.n -= 8
+
+    def code(self, value, count):
+        """A Huffman code, sent most significant bit first."""
+        for i in range(count - 1, -1, -1):
+            self.bits((value >> i) & 1, 1)
+
+    def symbol(self, sym):
+        if sym < 144:
+            self.code(0x30 + sym, 8)
+        elif sym < 256:
+            self.code(0x190 + sym - 144, 9)
+        elif sym < 280:
+            self.code(sym - 256, 7)
+        else:
+            self.code(0xC0 + sym - 280, 8)
+
+    def done(self):
+        if self.n:
+            self.out.append(self.acc & 0xFF)
+        return bytes(self.out)
+
+
+def deflate_runs(data):
+    """A zlib stream that codes every run of one repeated byte as a match one
+    byte back, everything else as literals. Filtered icon rows are mostly such
+    runs, and the bytes are ours alone, whatever zlib is installed."""
+    w = BitWriter()
+    w.bits(1, 1)  # the final block
+    w.bits(1, 2)  # fixed codes
+    i = 0
+    while i < len(data):
+        w.symbol(data[i])
+        run = 0
+        while i + 1 + run < len(data) and data[i + 1 + run] == data[i] and run < 258:
+            run += 1
+        if run >= 3:
+            code, base, extra = max(c for c in LENGTH_CODES if c[1] <= run)
+            w.symbol(code)
+            w.bits(run - base, extra)
+            w.code(0, 5)  # distance 1
+            i += 1 + run
+        else:
+            i += 1
+    w.symbol(256)
+    return b"\x78\x01" + w.done() + struct.pack(">I", zlib.adler32(data) & 0xFFFFFFFF)
+
+
+def packed_png_bytes(width, height, rgba):
+    """An RGBA PNG whose rows are filtered against the pixel to their left and
+    deflated by deflate_runs: a large icon in a few kilobytes."""
+    raw = bytearray()
+    for y in range(height):
+        raw.append(1)  # filter: Sub
+        prev = (0, 0, 0, 0)
+        for px in rgba[y]:
+            raw += bytes((c - p) & 0xFF for c, p in zip(px, prev))
+            prev = px
+
+    def chunk_bytes(tag, body):
+        return (struct.pack(">I", len(body)) + tag + body
+                + struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF))
+
+    ihdr = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk_bytes(b"IHDR", ihdr)
+            + chunk_bytes(b"IDAT", deflate_runs(bytes(raw))) + chunk_bytes(b"IEND", b""))
 
 
 # --------------------------------------------------------------------------
@@ -312,18 +406,27 @@ F_BODY, F_LIGHT, F_DARK = (192, 17, 17), (198, 71, 71), (157, 11, 11)
 
 def icon_shapes(size):
     """Which pixels belong to the C (1), the upper flag (1) and the lower flag
-    (2) in a size x size icon; 0 is transparent."""
+    (2) in a size x size icon; 0 is transparent. The 16-pixel icon is drawn
+    on its own grid; every other size is the 32-pixel drawing scaled, so the
+    large icons keep its proportions exactly."""
     grid = [[0] * size for _ in range(size)]
-    if size == 32:
-        cx2, cy2, outer2, inner2, cut = 32, 32, 32 * 32, 17 * 17, 19
-        upper, lower = (19, 9, 14), (19, 17, 22)
-    else:
+    if size == 16:
         cx2, cy2, outer2, inner2, cut = 15, 15, 15 * 15, 8 * 8, 10
         upper, lower = (10, 4, 6), (10, 8, 10)
+        scale = 1
+    else:
+        # In the 32-pixel drawing: ring about (16, 16) from radius 8.5 to 16,
+        # cut at column 19; flags in rows 9 to 14 and 17 to 22. Distances
+        # are in half pixels, compared squared and multiplied by 32 * 32.
+        cx2 = cy2 = size
+        outer2, inner2, scale = 32 * 32 * size * size, 17 * 17 * size * size, 32 * 32
+        cut = (19 * size + 16) // 32
+        upper = (cut, 9 * size // 32, 15 * size // 32 - 1)
+        lower = (cut, 17 * size // 32, 23 * size // 32 - 1)
     for y in range(size):
         for x in range(cut):
             dx, dy = 2 * x + 1 - cx2, 2 * y + 1 - cy2
-            if inner2 <= dx * dx + dy * dy <= outer2:
+            if inner2 <= scale * (dx * dx + dy * dy) <= outer2:
                 grid[y][x] = 1
     # Upper flag: top edge to the border, right end slanting down-left.
     x0, y0, y1 = upper
@@ -338,13 +441,27 @@ def icon_shapes(size):
     return grid
 
 
-def icon_pixels(size):
-    """RGB or None (transparent) per pixel, bevelled: light where the shape's
-    outline faces up or left, dark where it faces down or right."""
-    grid = icon_shapes(size)
+def same_runs(grid, size, dx, dy):
+    """For every pixel, how many pixels of its own shape follow it in a row
+    in the direction (dx, dy), up to the border."""
+    runs = [[0] * size for _ in range(size)]
+    ys = range(size) if dy <= 0 else range(size - 1, -1, -1)
+    xs = range(size) if dx <= 0 else range(size - 1, -1, -1)
+    for y in ys:
+        for x in xs:
+            nx, ny = x + dx, y + dy
+            if 0 <= nx < size and 0 <= ny < size and grid[ny][nx] == grid[y][x]:
+                runs[y][x] = runs[ny][nx] + 1
+    return runs
 
-    def same(x, y, v):
-        return 0 <= x < size and 0 <= y < size and grid[y][x] == v
+
+def icon_pixels(size, bevel=1):
+    """RGB or None (transparent) per pixel, bevelled: light within bevel
+    pixels of an outline that faces up or left, dark within bevel pixels of
+    one that faces down or right."""
+    grid = icon_shapes(size)
+    up, left = same_runs(grid, size, 0, -1), same_runs(grid, size, -1, 0)
+    down, right = same_runs(grid, size, 0, 1), same_runs(grid, size, 1, 0)
 
     out = []
     for y in range(size):
@@ -356,15 +473,15 @@ def icon_pixels(size):
                 continue
             body, light, dark = (C_BODY, C_LIGHT, C_DARK) if v == 1 else (F_BODY, F_LIGHT, F_DARK)
             if v == 2:  # the red flag bevels top and bottom only
-                if not same(x, y - 1, v):
+                if up[y][x] < bevel:
                     row.append(light)
-                elif not same(x, y + 1, v):
+                elif down[y][x] < bevel:
                     row.append(dark)
                 else:
                     row.append(body)
-            elif not same(x, y - 1, v) or not same(x - 1, y, v):
+            elif up[y][x] < bevel or left[y][x] < bevel:
                 row.append(light)
-            elif not same(x, y + 1, v) or not same(x + 1, y, v):
+            elif down[y][x] < bevel or right[y][x] < bevel:
                 row.append(dark)
             else:
                 row.append(body)
@@ -413,6 +530,35 @@ def make_png(size):
     px = icon_pixels(size)
     rgba = [[(0, 0, 0, 0) if p is None else p + (255,) for p in row] for row in px]
     return png_bytes(size, size, rgba)
+
+
+SMOOTH = 4  # samples per pixel across and down in the large icons
+
+
+def make_smooth_png(size):
+    """A large icon for the desktop's icon theme: the 32-pixel drawing scaled,
+    drawn SMOOTH times finer and averaged, so the ring's edge is smooth rather
+    than stepped. The bevel keeps its width of 1/32 of the icon."""
+    fine = size * SMOOTH
+    px = icon_pixels(fine, bevel=fine // 32)
+    n = SMOOTH * SMOOTH
+    rgba = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            samples = [px[y * SMOOTH + j][x * SMOOTH + i]
+                       for j in range(SMOOTH) for i in range(SMOOTH)]
+            shown = [p for p in samples if p is not None]
+            if not shown:
+                row.append((0, 0, 0, 0))
+                continue
+            k = len(shown)
+            # Colour averaged over the covered samples, coverage as alpha,
+            # both rounded half up in whole numbers.
+            rgb = tuple((2 * sum(p[c] for p in shown) + k) // (2 * k) for c in range(3))
+            row.append(rgb + ((510 * k + n) // (2 * n),))
+        rgba.append(row)
+    return packed_png_bytes(size, size, rgba)
 
 
 # --------------------------------------------------------------------------
@@ -623,6 +769,10 @@ def main(argv):
         "tockel.ico": make_ico(),
         "tockel-32.png": make_png(32),
         "tockel-16.png": make_png(16),
+        "tockel-48.png": make_smooth_png(48),
+        "tockel-64.png": make_smooth_png(64),
+        "tockel-128.png": make_smooth_png(128),
+        "tockel-256.png": make_smooth_png(256),
         "commie.ttf": make_font(os.path.join(HERE, "glyphs.txt")),
     }
     for name, data in files.items():

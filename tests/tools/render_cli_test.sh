@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# tockel-render's interface: the polygons it prints, the PNG it writes, and a
-# one-line error with status 2 for every kind of bad argument.
+# tockel-render's interface: the polygons it prints, the PNG it writes, its
+# usage, and a one-line error with status 2 for every kind of bad argument.
 set -u
 render=$1
 out=$(mktemp -d)
@@ -23,6 +23,15 @@ for args in "" "--size 200x200" "--time 12:00:00" "--size 0x10 --time 12:00:00" 
   err=$("$render" $args 2>&1 >/dev/null); rc=$?
   check "'$args' exits 2 (got $rc)" '[ $rc -eq 2 ]'
   check "'$args' says one line" '[ "$(printf "%s\n" "$err" | wc -l)" -eq 1 ] && [ -n "$err" ]'
+done
+
+# --help: the usage on standard output, status 0, whatever follows it.
+for args in "--help" "-h" "--size 10x10 --help" "--help --bogus"; do
+  # shellcheck disable=SC2086
+  usage=$("$render" $args 2>"$out/err"); rc=$?
+  check "'$args' exits 0 (got $rc)" '[ $rc -eq 0 ]'
+  check "'$args' prints the usage" '[[ $usage == "Usage: tockel-render --size WxH"* ]] && [[ $usage == *"--window help"* ]]'
+  check "'$args' says nothing on stderr" '[ ! -s "$out/err" ]'
 done
 
 # The help window's picture, still and after one wave step.
