@@ -1,0 +1,88 @@
+#pragma once
+// A borderless top-level window showing the last presented frame. Its shape
+// (the X bounding region) leaves out the key-coloured pixels, so they are both
+// see-through and click-through. It keeps no taskbar button by asking the
+// window manager for the skip-taskbar state on every show.
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "platform/desktop.h"
+#include "platform/qt/window_shape.h"
+
+namespace tockel::platform {
+
+class QtWindow final : public QWidget, public Window {
+ public:
+  QtWindow(Desktop& desktop, const WindowOptions& o, WindowEvents& events);
+
+  void SetGeometry(int left, int top, int width, int height) override;
+  void SetAlphaBlendValue(std::uint8_t value) override;
+  void SetStayOnTop(bool on) override;
+  void Show() override;
+  void Hide() override { hide(); }
+  bool Visible() const override { return isVisible(); }
+  void BringToFront() override;
+  void Present(const Picture& frame) override;
+  void Present(const Picture& frame, std::span<const TRect> changed) override;
+  void ReleaseCapture() override;
+  void StartMove() override;
+  int Left() const override { return geometry().x(); }
+  int Top() const override { return geometry().y(); }
+
+ protected:
+  bool event(QEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void Handle(const std::function<void()>& f) { RunHandler(desktop_, f); }
+  void MoveTo(QPoint p);
+  bool CopyIntoBackingStore(const QRegion& region);
+  bool Mapped() const;
+  void SyncFlags();
+  WId NativeId();
+  bool View(const Picture& frame);
+  void ApplyShape();
+  void ReshapeIfRecreated();
+  void WatchMapped();
+  void CheckMapped();
+
+  Desktop& desktop_;
+  WindowEvents& events_;
+  const bool alpha_blend_;
+  std::uint8_t alpha_;
+  // The geometry last asked for or last reported to the program.
+  QRect asked_;
+  const std::string class_name_;
+  WId native_id_ = 0;
+  WId shaped_id_ = 0;  // the native window that the X shape was last set on
+  QImage frame_;
+  WindowShape shape_;
+  enum class MoveState { None, Pending, Manual };
+  MoveState move_ = MoveState::None;
+  // Where the pointer and the window were when the move was asked for.
+  QPoint move_mouse_, move_window_;
+  QTimer map_watch_;
+  int watch_ticks_ = 0;
+  int settled_ = 0;
+  bool opacity_written_ = false;
+  // The widget's stay-on-top flag is not yet the QWindow's.
+  bool flags_pending_ = false;
+};
+
+}  // namespace tockel::platform
