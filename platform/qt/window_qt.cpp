@@ -31,6 +31,17 @@ MouseButton ButtonOf(Qt::MouseButton b) {
 // requested move starts; Windows' drag rectangle is 4 x 4.
 constexpr int kMoveThreshold = 3;
 
+// X keeps window positions and sizes in 16 bits, and QRect works out the
+// right edge as left + width - 1. Stored settings can hold any int, so the
+// window gets the nearest geometry that X can hold; the program keeps its own
+// values (a clock far off the screen stays there until it is found).
+constexpr int kCoordinateLimit = 32767;
+QRect Placeable(int left, int top, int width, int height) {
+  const auto place = [](int v) { return std::clamp(v, -kCoordinateLimit, kCoordinateLimit); };
+  const auto extent = [](int v) { return std::clamp(v, 1, kCoordinateLimit); };
+  return QRect(place(left), place(top), extent(width), extent(height));
+}
+
 }  // namespace
 
 QtWindow::QtWindow(Desktop& desktop, const WindowOptions& o, WindowEvents& events)
@@ -39,7 +50,7 @@ QtWindow::QtWindow(Desktop& desktop, const WindowOptions& o, WindowEvents& event
       events_(events),
       alpha_blend_(o.alpha_blend),
       alpha_(o.alpha_blend_value),
-      asked_(o.left, o.top, o.width, o.height),
+      asked_(Placeable(o.left, o.top, o.width, o.height)),
       class_name_(o.class_name),
       shape_(ToQRgb(o.transparent_color)) {
   // Every pixel comes from the frame: nothing is erased before a paint.
@@ -58,7 +69,7 @@ QtWindow::QtWindow(Desktop& desktop, const WindowOptions& o, WindowEvents& event
 }
 
 void QtWindow::SetGeometry(int left, int top, int width, int height) {
-  asked_ = QRect(left, top, width, height);
+  asked_ = Placeable(left, top, width, height);
   setGeometry(asked_);
 }
 
