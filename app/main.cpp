@@ -29,5 +29,9 @@ int main(int argc, char** argv) {
   platform::RunHandler(desktop, [&] { Form2.FormCreate(); });
   tockelFORM.SetHelpWindow(&Form2);
 
+  // The end of the session (logout, a closed terminal, Ctrl+C) closes the
+  // clock as "Quit" does: the font goes, the settings are saved.
+  Application.SetSessionEndHandler([&] { platform::RunHandler(desktop, [&] { tockelFORM.Close(); }); });
+
   return Application.Run();
 }

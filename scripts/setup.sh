@@ -5,12 +5,15 @@
 set -euo pipefail
 
 what=${1:-test}
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev libxcb-shape0-dev fonts-dejavu-core)
+# qt6-wayland on purpose: every user gets the same choice of display (see
+# platform/qt/display_choice.h), whatever else pulled in Qt's Wayland plugin.
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-wayland libgl-dev libxcb1-dev libxcb-shape0-dev
+          libxcb-xfixes0-dev fonts-dejavu-core)
 case "$what" in
   run) ;;
   test|bench)
     packages+=(googletest libgtest-dev xvfb xauth xdotool x11-utils icewm xcompmgr imagemagick
-               python3 python3-fonttools g++-aarch64-linux-gnu qemu-user)
+               python3 python3-fonttools g++-aarch64-linux-gnu qemu-user weston xwayland)
     [ "$what" = bench ] && packages+=(libbenchmark-dev x11-apps procps)
     ;;
   *) echo "usage: $0 [run|test|bench]" >&2; exit 2 ;;

@@ -1,15 +1,36 @@
 #include "platform/qt/application_qt.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 #include "platform/qt/canvas_qt.h"
 #include "platform/qt/desktop_qt.h"
+#include "platform/qt/display_choice.h"
+#include "platform/qt/session_end.h"
 #include "platform/qt/system_qt.h"
 
 namespace tockel::platform {
 
+namespace {
+
+// Chooses the platform before the application object exists: without a
+// display, Qt would abort with advice that does not fit.
+int& WithDisplay(int& argc) {
+  const DisplayChoice choice = ChooseDisplay();
+  if (choice.kind == DisplayKind::None) {
+    std::fprintf(stderr, "%s\n", choice.problem.c_str());
+    std::exit(1);
+  }
+  return argc;
+}
+
+}  // namespace
+
 struct QtApplication::Impl {
-  Impl(int& argc, char** argv) : app(argc, argv), desktop(graphics, QtDesktop::ProgramIcon()) {
+  Impl(int& argc, char** argv) : app(WithDisplay(argc), argv), desktop(graphics, QtDesktop::ProgramIcon()) {
+    if (OnNativeWayland()) std::fprintf(stderr, "%s\n", NativeWaylandLimits().c_str());
     // The clock lives on in the tray while no window of it is shown; only
     // closing the clock window ends it.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -20,6 +41,7 @@ struct QtApplication::Impl {
   QtDesktop desktop;
   QtClock clock;
   QtFontTable fonts;
+  std::unique_ptr<SessionEnd> session_end;
 };
 
 QtApplication::QtApplication(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {}
@@ -30,6 +52,11 @@ void QtApplication::SetTitle(const std::string& title) {
   // Only the application name: a display name would be appended to every
   // window's caption.
   QApplication::setApplicationName(QString::fromStdString(title));
+}
+
+void QtApplication::SetSessionEndHandler(std::function<void()> handler) {
+  QtDesktop& desktop = impl_->desktop;
+  impl_->session_end = std::make_unique<SessionEnd>(std::move(handler), [&desktop] { return desktop.Ending(); });
 }
 
 Desktop& QtApplication::desktop() { return impl_->desktop; }

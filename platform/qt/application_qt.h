@@ -2,6 +2,7 @@
 // The program's application object on Qt: the event loop and the real
 // desktop, clock and font table that the windows are given.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,12 @@ class QtApplication {
   Desktop& desktop();
   Clock& clock();
   FontTable& fonts();
+
+  // What ends the program when the session ends (SIGTERM, SIGHUP, SIGINT,
+  // the session manager): the program's own close, as its "Quit" does.
+  // Called on the GUI thread between events, once the event loop runs; not
+  // again while it runs nor once the program is ending.
+  void SetSessionEndHandler(std::function<void()> handler);
 
   // Runs the event loop until Desktop::Quit; returns the exit status.
   int Run();

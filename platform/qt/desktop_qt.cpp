@@ -72,6 +72,7 @@ void QtDesktop::ShowError(const std::string& caption, const std::string& message
 void QtDesktop::ShellOpen(const std::string& url) { QDesktopServices::openUrl(QUrl(FromStd(url))); }
 
 void QtDesktop::Quit() {
+  ending_ = true;
   // exit rather than quit: quit first asks every window to close, and ours
   // refuse the window manager's close.
   QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);

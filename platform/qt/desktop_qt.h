@@ -34,10 +34,14 @@ class QtDesktop final : public Desktop {
   void ShowError(const std::string& caption, const std::string& message) override;
   void ShellOpen(const std::string& url) override;
   void Quit() override;
+  // Quit has been asked for: the program is on its way out, and further
+  // close requests from outside are answered by that.
+  bool Ending() const { return ending_; }
 
  private:
   Graphics& graphics_;
   QIcon tray_icon_;
+  bool ending_ = false;
 };
 
 }  // namespace tockel::platform

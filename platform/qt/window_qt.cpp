@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/qt/canvas_qt.h"
+#include "platform/qt/display_choice.h"
 #include "platform/qt/x11_qt.h"
 
 namespace tockel::platform {
@@ -44,7 +45,7 @@ QRect Placeable(int left, int top, int width, int height) {
 
 }  // namespace
 
-QtWindow::QtWindow(Desktop& desktop, const WindowOptions& o, WindowEvents& events)
+QtWindow::QtWindow(QtDesktop& desktop, const WindowOptions& o, WindowEvents& events)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
       desktop_(desktop),
       events_(events),
@@ -52,13 +53,16 @@ QtWindow::QtWindow(Desktop& desktop, const WindowOptions& o, WindowEvents& event
       alpha_(o.alpha_blend_value),
       asked_(Placeable(o.left, o.top, o.width, o.height)),
       class_name_(o.class_name),
-      shape_(ToQRgb(o.transparent_color)) {
+      native_wayland_(OnNativeWayland()),
+      key_(ToQRgb(o.transparent_color)),
+      shape_(key_) {
   // Every pixel comes from the frame: nothing is erased before a paint.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
+  if (native_wayland_) setAttribute(Qt::WA_TranslucentBackground);
   setWindowTitle(QString::fromStdString(o.title));
   setGeometry(asked_);
-  if (alpha_blend_) setWindowOpacity(alpha_ / 255.0);
+  if (alpha_blend_ && !native_wayland_) setWindowOpacity(alpha_ / 255.0);
   // Qt writes WM_CLASS from the program's name when it creates the native
   // window; ours must replace it before the window manager first sees it.
   native_id_ = NativeId();
@@ -76,6 +80,11 @@ void QtWindow::SetGeometry(int left, int top, int width, int height) {
 void QtWindow::SetAlphaBlendValue(std::uint8_t value) {
   alpha_ = value;
   if (!alpha_blend_) return;
+  if (native_wayland_) {
+    if (!frame_.isNull()) Translucify(frame_.rect());
+    update();
+    return;
+  }
   setWindowOpacity(value / 255.0);
   // Called from a timer, the property change would wait for the next event.
   x11::Flush();
@@ -117,12 +126,20 @@ void QtWindow::BringToFront() {
 void QtWindow::Present(const Picture& frame) {
   if (!View(frame)) return;
   if (shape_.Update(frame_)) ApplyShape();
+  if (native_wayland_) Translucify(frame_.rect());
   update();
 }
 
 void QtWindow::Present(const Picture& frame, std::span<const TRect> changed) {
   if (!View(frame)) return;
   if (shape_.Update(frame_, changed)) ApplyShape();
+  if (native_wayland_) {
+    if (translucent_.size() != frame_.size()) {
+      Translucify(frame_.rect());
+    } else {
+      for (const TRect& r : changed) Translucify(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
+    }
+  }
   for (const TRect& r : changed) update(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
 }
 
@@ -153,7 +170,7 @@ void QtWindow::paintEvent(QPaintEvent* e) {
   if (CopyIntoBackingStore(e->region())) return;
   QPainter p(this);
   p.setCompositionMode(QPainter::CompositionMode_Source);
-  p.drawImage(0, 0, frame_);
+  p.drawImage(0, 0, Shown());
 }
 
 void QtWindow::keyPressEvent(QKeyEvent* e) {
@@ -214,6 +231,7 @@ void QtWindow::mouseReleaseEvent(QMouseEvent* e) {
 // Only changes that the program did not ask for are reported, so a Form
 // that sets its geometry does not hear its own change back.
 void QtWindow::moveEvent(QMoveEvent*) {
+  if (native_wayland_) return;  // Qt's positions there are made up
   const QPoint p = geometry().topLeft();
   if (p == asked_.topLeft()) return;
   asked_.moveTopLeft(p);
@@ -227,9 +245,11 @@ void QtWindow::resizeEvent(QResizeEvent*) {
   Handle([this, s] { events_.Resized(s.width(), s.height()); });
 }
 
-// The window manager's close button or message: the program decides.
+// The window manager's close button or message, or the session manager's
+// end of the session: the program decides, unless it is already ending.
 void QtWindow::closeEvent(QCloseEvent* e) {
   e->ignore();
+  if (desktop_.Ending()) return;
   Handle([this] { events_.CloseRequested(); });
 }
 
@@ -253,14 +273,16 @@ bool QtWindow::CopyIntoBackingStore(const QRegion& region) {
   if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
     return false;
   if (image->devicePixelRatio() != 1.0) return false;
-  const QRect bounds = frame_.rect() & image->rect();
+  const QImage& shown = Shown();
+  if (native_wayland_ && image->format() != QImage::Format_ARGB32_Premultiplied) return false;
+  const QRect bounds = shown.rect() & image->rect();
   for (const QRect& r : region) {
     const QRect k = r & bounds;
     if (k.isEmpty()) continue;
     const auto bytes = static_cast<std::size_t>(k.width()) * sizeof(QRgb);
     for (int y = k.top(); y <= k.bottom(); ++y)
       std::memcpy(reinterpret_cast<QRgb*>(image->scanLine(y)) + k.left(),
-                  reinterpret_cast<const QRgb*>(frame_.constScanLine(y)) + k.left(), bytes);
+                  reinterpret_cast<const QRgb*>(shown.constScanLine(y)) + k.left(), bytes);
   }
   return true;
 }
@@ -303,6 +325,24 @@ bool QtWindow::View(const Picture& frame) {
     }
   }
   return true;
+}
+
+// The key colour becomes alpha 0, every other pixel takes the window's
+// opacity (the help window has none: opaque).
+void QtWindow::Translucify(const QRect& part) {
+  if (translucent_.size() != frame_.size())
+    translucent_ = QImage(frame_.size(), QImage::Format_ARGB32_Premultiplied);
+  const QRect k = part & frame_.rect();
+  const int alpha = alpha_blend_ ? alpha_ : 255;
+  const QRgb key = key_ & RGB_MASK;
+  for (int y = k.top(); y <= k.bottom(); ++y) {
+    const auto* in = reinterpret_cast<const QRgb*>(frame_.constScanLine(y));
+    auto* out = reinterpret_cast<QRgb*>(translucent_.scanLine(y));
+    for (int x = k.left(); x <= k.right(); ++x) {
+      const QRgb c = in[x];
+      out[x] = (c & RGB_MASK) == key ? 0 : qPremultiply(qRgba(qRed(c), qGreen(c), qBlue(c), alpha));
+    }
+  }
 }
 
 void QtWindow::ApplyShape() {

@@ -3,6 +3,12 @@
 // (the X bounding region) leaves out the key-coloured pixels, so they are both
 // see-through and click-through. It keeps no taskbar button by asking the
 // window manager for the skip-taskbar state on every show.
+//
+// On a native Wayland desktop, which has no window shapes and no window
+// opacity, the window is translucent instead: key-coloured pixels are painted
+// with alpha 0 and the others with the window's opacity, and the visible
+// pixels are the input region. There a window learns nothing of its place,
+// so it reports no moves and keeps the position it was given.
 
 #include <QImage>
 #include <QPoint>
@@ -15,13 +21,14 @@
 #include <string>
 
 #include "platform/desktop.h"
+#include "platform/qt/desktop_qt.h"
 #include "platform/qt/window_shape.h"
 
 namespace tockel::platform {
 
 class QtWindow final : public QWidget, public Window {
  public:
-  QtWindow(Desktop& desktop, const WindowOptions& o, WindowEvents& events);
+  QtWindow(QtDesktop& desktop, const WindowOptions& o, WindowEvents& events);
 
   void SetGeometry(int left, int top, int width, int height) override;
   void SetAlphaBlendValue(std::uint8_t value) override;
@@ -34,8 +41,8 @@ class QtWindow final : public QWidget, public Window {
   void Present(const Picture& frame, std::span<const TRect> changed) override;
   void ReleaseCapture() override;
   void StartMove() override;
-  int Left() const override { return geometry().x(); }
-  int Top() const override { return geometry().y(); }
+  int Left() const override { return native_wayland_ ? asked_.x() : geometry().x(); }
+  int Top() const override { return native_wayland_ ? asked_.y() : geometry().y(); }
 
  protected:
   bool event(QEvent* e) override;
@@ -57,12 +64,14 @@ class QtWindow final : public QWidget, public Window {
   void SyncFlags();
   WId NativeId();
   bool View(const Picture& frame);
+  void Translucify(const QRect& part);
+  const QImage& Shown() const { return native_wayland_ ? translucent_ : frame_; }
   void ApplyShape();
   void ReshapeIfRecreated();
   void WatchMapped();
   void CheckMapped();
 
-  Desktop& desktop_;
+  QtDesktop& desktop_;
   WindowEvents& events_;
   const bool alpha_blend_;
   std::uint8_t alpha_;
@@ -72,6 +81,11 @@ class QtWindow final : public QWidget, public Window {
   WId native_id_ = 0;
   WId shaped_id_ = 0;  // the native window that the X shape was last set on
   QImage frame_;
+  const bool native_wayland_;
+  const QRgb key_;
+  // On native Wayland: frame_ with the key colour see-through and the
+  // opacity in its alpha, premultiplied.
+  QImage translucent_;
   WindowShape shape_;
   enum class MoveState { None, Pending, Manual };
   MoveState move_ = MoveState::None;
