@@ -11,10 +11,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/qt/desktop_watch.h"
 #include "platform/qt/popup_menu_qt.h"
 #include "platform/qt/timer_qt.h"
 #include "platform/qt/tray_icon_qt.h"
 #include "platform/qt/window_qt.h"
+#include "platform/qt/x11_qt.h"
 #include "resources/resources.h"
 
 namespace tockel::platform {
@@ -24,7 +26,17 @@ QString FromStd(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 QtDesktop::QtDesktop(Graphics& graphics, QIcon tray_icon)
-    : graphics_(graphics), tray_icon_(std::move(tray_icon)) {}
+    : graphics_(graphics),
+      tray_icon_(std::move(tray_icon)),
+      watch_(std::make_unique<DesktopWatch>([this] {
+        for (QtWindow* w : windows_) w->DesktopChanged();
+      })) {}
+
+QtDesktop::~QtDesktop() = default;
+
+void QtDesktop::Register(QtWindow* window) { windows_.push_back(window); }
+
+void QtDesktop::Unregister(QtWindow* window) { std::erase(windows_, window); }
 
 QIcon QtDesktop::ProgramIcon() {
   const auto bytes = FindResource("ICO", "TOCKEL");
@@ -60,7 +72,9 @@ std::unique_ptr<PopupMenu> QtDesktop::NewPopupMenu(std::vector<MenuItem> items) 
 }
 
 std::unique_ptr<TrayIcon> QtDesktop::NewTrayIcon(PopupMenu& menu, std::function<void(MouseButton)> on_click) {
-  if (!QSystemTrayIcon::isSystemTrayAvailable()) return nullptr;
+  // On X11 the icon is made also while there is no tray: Qt embeds it as
+  // soon as one appears (a panel that autostart brings up after the clock).
+  if (!QSystemTrayIcon::isSystemTrayAvailable() && !x11::Available()) return nullptr;
   return std::make_unique<QtTrayIcon>(*this, tray_icon_, dynamic_cast<QtPopupMenu&>(menu).menu(),
                                       std::move(on_click));
 }

@@ -12,15 +12,22 @@
 
 #include <QIcon>
 #include <memory>
+#include <vector>
 
 #include "platform/desktop.h"
 
 namespace tockel::platform {
 
+class DesktopWatch;
+class QtWindow;
+
 class QtDesktop final : public Desktop {
  public:
   // Needs a QApplication. tray_icon is what the tray shows (see ProgramIcon).
   QtDesktop(Graphics& graphics, QIcon tray_icon);
+  ~QtDesktop() override;
+  QtDesktop(const QtDesktop&) = delete;
+  QtDesktop& operator=(const QtDesktop&) = delete;
 
   // The embedded icon resource ("ICO", "TOCKEL") with all its images.
   static QIcon ProgramIcon();
@@ -38,10 +45,16 @@ class QtDesktop final : public Desktop {
   // close requests from outside are answered by that.
   bool Ending() const { return ending_; }
 
+  // The windows alive, told when a window manager or compositor comes.
+  void Register(QtWindow* window);
+  void Unregister(QtWindow* window);
+
  private:
   Graphics& graphics_;
   QIcon tray_icon_;
   bool ending_ = false;
+  std::vector<QtWindow*> windows_;
+  std::unique_ptr<DesktopWatch> watch_;
 };
 
 }  // namespace tockel::platform

@@ -70,6 +70,13 @@ QtWindow::QtWindow(QtDesktop& desktop, const WindowOptions& o, WindowEvents& eve
   map_watch_.setInterval(50);
   QObject::connect(&map_watch_, &QTimer::timeout, this, [this] { CheckMapped(); });
   SetStayOnTop(o.stay_on_top);
+  desktop_.Register(this);
+}
+
+QtWindow::~QtWindow() { desktop_.Unregister(this); }
+
+void QtWindow::DesktopChanged() {
+  if (isVisible()) WatchMapped();
 }
 
 void QtWindow::SetGeometry(int left, int top, int width, int height) {

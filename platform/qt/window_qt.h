@@ -29,6 +29,13 @@ namespace tockel::platform {
 class QtWindow final : public QWidget, public Window {
  public:
   QtWindow(QtDesktop& desktop, const WindowOptions& o, WindowEvents& events);
+  ~QtWindow() override;
+  QtWindow(const QtWindow&) = delete;
+  QtWindow& operator=(const QtWindow&) = delete;
+
+  // A window manager or compositor came (or went): the states that they
+  // read are written again.
+  void DesktopChanged();
 
   void SetGeometry(int left, int top, int width, int height) override;
   void SetAlphaBlendValue(std::uint8_t value) override;

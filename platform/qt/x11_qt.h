@@ -48,4 +48,14 @@ void SetShape(WId window, std::span<const QRect> rects);
 // Sends everything queued on the connection to the X server.
 void Flush();
 
+// Asks the X server to report every change of owner of the named selection
+// (a compositor takes _NET_WM_CM_S0 when it starts, a tray takes
+// _NET_SYSTEM_TRAY_S0) as an event on Qt's connection.
+void WatchSelectionOwner(const char* selection);
+
+// The xcb event tells of a change on the desktop that our windows' states
+// must be written again for: a watched selection changed hands, or a window
+// manager that started late took one of our windows into its frame.
+bool IsDesktopChange(const void* xcb_event);
+
 }  // namespace tockel::platform::x11
