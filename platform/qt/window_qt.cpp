@@ -118,6 +118,10 @@ void QtWindow::SetStayOnTop(bool on) {
 }
 
 void QtWindow::Show() {
+  if (!quick_switch_hinted_) {
+    x11::HintNoQuickSwitch(class_name_);
+    quick_switch_hinted_ = true;
+  }
   if (!isVisible()) x11::PrepareStateBeforeMap(NativeId());
   show();
   ReshapeIfRecreated();

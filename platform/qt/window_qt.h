@@ -102,6 +102,7 @@ class QtWindow final : public QWidget, public Window {
   int watch_ticks_ = 0;
   int settled_ = 0;
   bool opacity_written_ = false;
+  bool quick_switch_hinted_ = false;
   // The widget's stay-on-top flag is not yet the QWindow's.
   bool flags_pending_ = false;
 };

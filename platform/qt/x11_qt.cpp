@@ -88,6 +88,16 @@ void PrepareStateBeforeMap(WId window) {
                       static_cast<std::uint32_t>(atoms.size()), atoms.data());
 }
 
+void HintNoQuickSwitch(const std::string& name) {
+  xcb_connection_t* c = Connection();
+  if (!c || name.empty()) return;
+  const std::string hint = name + '.' + name + '\0' + "ignoreQuickSwitch" + '\0' + "1" + '\0';
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const xcb_atom_t property = Atom(c, "_ICEWM_WINOPTHINT");
+  xcb_change_property(c, XCB_PROP_MODE_APPEND, root, property, property, 8, static_cast<std::uint32_t>(hint.size()),
+                      hint.data());
+}
+
 void RequestSkipStates(WId window) {
   xcb_connection_t* c = Connection();
   if (!c) return;

@@ -25,6 +25,14 @@ void SetClassHint(WId window, const std::string& name);
 // never let a window drop that one if it had it when mapped.
 void PrepareStateBeforeMap(WId window);
 
+// Asks icewm to leave windows of this WM_CLASS name out of its Alt+Tab
+// list. icewm reads no EWMH state or type for that that a clock can bear
+// (see DESKTOP-NOTES.md), only its own hints: triples "class.instance",
+// option, value, appended to the root window's _ICEWM_WINOPTHINT, which icewm
+// reads and removes, keeping the options for windows mapped later. Other
+// window managers ignore the property.
+void HintNoQuickSwitch(const std::string& name);
+
 // Asks the window manager, for a mapped window, to add both skip states.
 void RequestSkipStates(WId window);
 
