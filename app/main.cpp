@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
   platform::QtApplication Application(argc, argv);
   Application.SetTitle("Tockel");
   platform::Desktop& desktop = Application.desktop();
+  // One clock per session: a second start brings the first to the front.
+  if (Application.AnotherClockRuns()) return 0;
 
   platform::IniSettingsStore settings;
   ClockServices services{desktop,  Application.clock(), Application.fonts(), settings, &platform::PrivateRuntimeDirectory,
@@ -32,6 +34,9 @@ int main(int argc, char** argv) {
   // The end of the session (logout, a closed terminal, Ctrl+C) closes the
   // clock as "Quit" does: the font goes, the settings are saved.
   Application.SetSessionEndHandler([&] { platform::RunHandler(desktop, [&] { tockelFORM.Close(); }); });
+  // A later start asks for what a left click on the tray icon does.
+  Application.SetLaterStartHandler(
+      [&] { platform::RunHandler(desktop, [&] { tockelFORM.JvTrayIcon1Click(platform::MouseButton::Left); }); });
 
   return Application.Run();
 }

@@ -9,6 +9,7 @@
 #include "platform/qt/desktop_qt.h"
 #include "platform/qt/display_choice.h"
 #include "platform/qt/session_end.h"
+#include "platform/qt/session_instance.h"
 #include "platform/qt/system_qt.h"
 
 namespace tockel::platform {
@@ -42,6 +43,7 @@ struct QtApplication::Impl {
   QtClock clock;
   QtFontTable fonts;
   std::unique_ptr<SessionEnd> session_end;
+  std::unique_ptr<SessionInstance> instance;
 };
 
 QtApplication::QtApplication(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {}
@@ -57,6 +59,15 @@ void QtApplication::SetTitle(const std::string& title) {
 void QtApplication::SetSessionEndHandler(std::function<void()> handler) {
   QtDesktop& desktop = impl_->desktop;
   impl_->session_end = std::make_unique<SessionEnd>(std::move(handler), [&desktop] { return desktop.Ending(); });
+}
+
+bool QtApplication::AnotherClockRuns() {
+  impl_->instance = std::make_unique<SessionInstance>(SessionInstanceName());
+  return impl_->instance->AnotherIsRunning();
+}
+
+void QtApplication::SetLaterStartHandler(std::function<void()> handler) {
+  if (impl_->instance) impl_->instance->SetOnLaterStart(std::move(handler));
 }
 
 Desktop& QtApplication::desktop() { return impl_->desktop; }

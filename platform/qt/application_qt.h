@@ -29,6 +29,14 @@ class QtApplication {
   // again while it runs nor once the program is ending.
   void SetSessionEndHandler(std::function<void()> handler);
 
+  // One clock per user and display: true when one runs already, which has
+  // then been asked to come to the front (the program should end, status 0,
+  // before it makes any window); false when this is the first.
+  bool AnotherClockRuns();
+  // What this first clock does when a later start asks it to come to the
+  // front; called on the GUI thread between events, once the loop runs.
+  void SetLaterStartHandler(std::function<void()> handler);
+
   // Runs the event loop until Desktop::Quit; returns the exit status.
   int Run();
 
