@@ -13,7 +13,7 @@ case "$what" in
   run) ;;
   test|bench)
     packages+=(googletest libgtest-dev xvfb xauth xdotool x11-utils icewm xcompmgr imagemagick
-               python3 python3-fonttools g++-aarch64-linux-gnu qemu-user weston xwayland)
+               python3 python3-fonttools g++-aarch64-linux-gnu qemu-user weston xwayland x11-xserver-utils)
     [ "$what" = bench ] && packages+=(libbenchmark-dev x11-apps procps)
     ;;
   *) echo "usage: $0 [run|test|bench]" >&2; exit 2 ;;

@@ -16,6 +16,18 @@ namespace tockel::platform {
 
 namespace {
 
+// The clock's pictures are drawn pixel for pixel, and its sizes (32 to 1000,
+// the help window's 340 x 294) are counted in screen pixels: one frame pixel
+// is one device pixel, on every screen. Qt's scaling by a device pixel ratio
+// would stretch each frame (blurred or uneven at 1.25 and 1.5) and cut the
+// window's shape from the unscaled frame, so it is switched off for the
+// process, before Qt reads it. Text in menus and message boxes still follows
+// the desktop's font DPI (Xft.dpi), which Qt applies to point sizes.
+void OnePixelPerFramePixel() {
+  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+  for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_USE_PHYSICAL_DPI"}) unsetenv(name);
+}
+
 // Chooses the platform before the application object exists: without a
 // display, Qt would abort with advice that does not fit.
 int& WithDisplay(int& argc) {
@@ -24,6 +36,7 @@ int& WithDisplay(int& argc) {
     std::fprintf(stderr, "%s\n", choice.problem.c_str());
     std::exit(1);
   }
+  OnePixelPerFramePixel();
   return argc;
 }
 
