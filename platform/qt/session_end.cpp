@@ -52,7 +52,8 @@ SessionEnd::SessionEnd(std::function<void()> on_end, std::function<bool()> endin
     g_write_end = sockets_[1];
     Catch(&OnSignal);
   }
-  // Qt 6 does nothing of its own here, so the logout is never held up.
+  // Qt 6 has no fallback of its own here (Qt 5 closed every window and
+  // cancelled the logout if one refused), so nothing holds the logout up.
   QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { Request(); });
 }
 
