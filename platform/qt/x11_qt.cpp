@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tockel::platform::x11 {
@@ -94,6 +95,14 @@ void HintNoQuickSwitch(const std::string& name) {
   const std::string hint = name + '.' + name + '\0' + "ignoreQuickSwitch" + '\0' + "1" + '\0';
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   const xcb_atom_t property = Atom(c, "_ICEWM_WINOPTHINT");
+  // Without icewm nobody removes the hints: add ours only once.
+  Reply<xcb_get_property_reply_t> r(
+      xcb_get_property_reply(c, xcb_get_property(c, 0, root, property, property, 0, 16384), nullptr));
+  if (r && r->format == 8) {
+    const std::string_view present(static_cast<const char*>(xcb_get_property_value(r.get())),
+                                   static_cast<std::size_t>(xcb_get_property_value_length(r.get())));
+    if (present.find(hint) != std::string_view::npos) return;
+  }
   xcb_change_property(c, XCB_PROP_MODE_APPEND, root, property, property, 8, static_cast<std::uint32_t>(hint.size()),
                       hint.data());
 }
