@@ -16,11 +16,23 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = HandleCommandLine(argc, argv, std::cout, std::cerr)) return *status;
   platform::QtApplication application(argc, argv);
   application.SetTitle("Tockel");
+  platform::Desktop& desktop = application.desktop();
+  // One clock per session: a second start brings the first to the front.
+  if (application.AnotherClockRuns()) return 0;
 
   platform::IniSettingsStore settings;
-  ClockServices services{application.desktop(), application.clock(),         application.fonts(),
-                         settings,              &platform::PrivateRuntimeDirectory, TOCKEL_SITE_URL};
+  ClockServices services{desktop,  application.clock(), application.fonts(), settings, &platform::PrivateRuntimeDirectory,
+                         TOCKEL_SITE_URL};
   Program program(services);
+  ClockWindow& clock = program.Clock();
+
+  // The end of the session (logout, a closed terminal, Ctrl+C) closes the
+  // clock as "Quit" does: the font goes, the settings are saved.
+  application.SetSessionEndHandler([&] { platform::RunHandler(desktop, [&] { clock.Close(); }); });
+  // A later start asks for what a left click on the tray icon does.
+  application.SetLaterStartHandler(
+      [&] { platform::RunHandler(desktop, [&] { clock.OnTrayClick(platform::MouseButton::Left); }); });
+
   const int status = application.Run();
   // The font file is gone by now; a runtime directory made for this run goes too.
   platform::RemovePrivateRuntimeDirectory();

@@ -122,7 +122,8 @@ class Desktop {
   virtual std::unique_ptr<PopupMenu> NewPopupMenu(std::vector<MenuItem> items) = 0;
   // A tray icon showing the program's icon; right click opens menu at the mouse;
   // on_click gets a single click's button once the double-click time has passed
-  // without a second click. Returns null where the desktop has no tray.
+  // without a second click. Returns null where the desktop can have no tray;
+  // where it has none yet, the icon appears once a tray does.
   virtual std::unique_ptr<TrayIcon> NewTrayIcon(PopupMenu& menu, std::function<void(MouseButton)> on_click) = 0;
   // Error box: caption, error icon, OK button; returns when dismissed.
   virtual void ShowError(const std::string& caption, const std::string& message) = 0;

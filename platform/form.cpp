@@ -1,6 +1,18 @@
 #include "platform/form.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace tockel::platform {
+
+namespace {
+// a + b, or the nearest int: a stored position can lie anywhere.
+int SaturatingAdd(int a, int b) {
+  const std::int64_t sum = std::int64_t{a} + b;
+  return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+}  // namespace
 
 Form::Form(Desktop& desktop, const Layout& layout)
     : desktop_(desktop),
@@ -78,7 +90,7 @@ void Form::DragOrMenu(MouseButton button, int x, int y, PopupMenu* menu) {
   if (button == MouseButton::Left)
     window_->StartMove();
   else if (button == MouseButton::Right && menu)
-    menu->Popup(left_ + x, top_ + y);
+    menu->Popup(SaturatingAdd(left_, x), SaturatingAdd(top_, y));
 }
 
 void Form::Resized(int width, int height) {

@@ -5,7 +5,10 @@
 set -euo pipefail
 
 what=${1:-test}
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev libxcb-shape0-dev fonts-dejavu-core)
+# qt6-wayland on purpose: every user gets the same choice of display (see
+# platform/qt/display_choice.h), whatever else pulled in Qt's Wayland plugin.
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-wayland libgl-dev libxcb1-dev libxcb-shape0-dev
+          libxcb-xfixes0-dev fonts-dejavu-core)
 # Building the Debian package: dpkg-shlibdeps (dpkg-dev) and file find its dependencies.
 package_tools=(dpkg-dev file)
 case "$what" in
@@ -14,6 +17,7 @@ case "$what" in
   test|bench)
     packages+=(googletest libgtest-dev xvfb xauth xdotool x11-utils icewm xcompmgr imagemagick
                python3 python3-fonttools g++-aarch64-linux-gnu qemu-user clang
+               weston xwayland x11-xserver-utils
                "${package_tools[@]}" desktop-file-utils appstream man-db)
     # libFuzzer for the settings fuzzer; without it the fuzzer runs its seeds only.
     if apt-cache show libclang-rt-14-dev >/dev/null 2>&1; then packages+=(libclang-rt-14-dev); fi

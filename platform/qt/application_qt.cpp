@@ -1,15 +1,50 @@
 #include "platform/qt/application_qt.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 #include "platform/qt/canvas_qt.h"
 #include "platform/qt/desktop_qt.h"
+#include "platform/qt/display_choice.h"
+#include "platform/qt/session_end.h"
+#include "platform/qt/session_instance.h"
 #include "platform/qt/system_qt.h"
 
 namespace tockel::platform {
 
+namespace {
+
+// The clock's pictures are drawn pixel for pixel, and its sizes (32 to 1000,
+// the help window's 340 x 294) are counted in screen pixels: one frame pixel
+// is one device pixel, on every screen. Qt's scaling by a device pixel ratio
+// would stretch each frame (blurred or uneven at 1.25 and 1.5) and cut the
+// window's shape from the unscaled frame, so it is switched off for the
+// process, before Qt reads it. Text in menus and message boxes still follows
+// the desktop's font DPI (Xft.dpi), which Qt applies to point sizes.
+void OnePixelPerFramePixel() {
+  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+  for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_USE_PHYSICAL_DPI"}) unsetenv(name);
+}
+
+// Chooses the platform before the application object exists: without a
+// display, Qt would abort with advice that does not fit.
+int& WithDisplay(int& argc) {
+  const DisplayChoice choice = ChooseDisplay();
+  if (choice.kind == DisplayKind::None) {
+    std::fprintf(stderr, "%s\n", choice.problem.c_str());
+    std::exit(1);
+  }
+  OnePixelPerFramePixel();
+  return argc;
+}
+
+}  // namespace
+
 struct QtApplication::Impl {
-  Impl(int& argc, char** argv) : app(argc, argv), desktop(graphics, QtDesktop::ProgramIcon()) {
+  Impl(int& argc, char** argv) : app(WithDisplay(argc), argv), desktop(graphics, QtDesktop::ProgramIcon()) {
+    if (OnNativeWayland()) std::fprintf(stderr, "%s\n", NativeWaylandLimits().c_str());
     // The clock lives on in the tray while no window of it is shown; only
     // closing the clock window ends it.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -20,6 +55,8 @@ struct QtApplication::Impl {
   QtDesktop desktop;
   QtClock clock;
   QtFontTable fonts;
+  std::unique_ptr<SessionEnd> session_end;
+  std::unique_ptr<SessionInstance> instance;
 };
 
 QtApplication::QtApplication(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {}
@@ -30,6 +67,20 @@ void QtApplication::SetTitle(const std::string& title) {
   // Only the application name: a display name would be appended to every
   // window's caption.
   QApplication::setApplicationName(QString::fromStdString(title));
+}
+
+void QtApplication::SetSessionEndHandler(std::function<void()> handler) {
+  QtDesktop& desktop = impl_->desktop;
+  impl_->session_end = std::make_unique<SessionEnd>(std::move(handler), [&desktop] { return desktop.Ending(); });
+}
+
+bool QtApplication::AnotherClockRuns() {
+  impl_->instance = std::make_unique<SessionInstance>(SessionInstanceName());
+  return impl_->instance->AnotherIsRunning();
+}
+
+void QtApplication::SetLaterStartHandler(std::function<void()> handler) {
+  if (impl_->instance) impl_->instance->SetOnLaterStart(std::move(handler));
 }
 
 Desktop& QtApplication::desktop() { return impl_->desktop; }

@@ -2,6 +2,7 @@
 // The program's application object on Qt: the event loop and the real
 // desktop, clock and font table that the windows are given.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,20 @@ class QtApplication {
   Desktop& desktop();
   Clock& clock();
   FontTable& fonts();
+
+  // What ends the program when the session ends (SIGTERM, SIGHUP, SIGINT,
+  // the session manager): the program's own close, as its "Quit" does.
+  // Called on the GUI thread between events, once the event loop runs; not
+  // again while it runs nor once the program is ending.
+  void SetSessionEndHandler(std::function<void()> handler);
+
+  // One clock per user and display: true when one runs already, which has
+  // then been asked to come to the front (the program should end, status 0,
+  // before it makes any window); false when this is the first.
+  bool AnotherClockRuns();
+  // What this first clock does when a later start asks it to come to the
+  // front; called on the GUI thread between events, once the loop runs.
+  void SetLaterStartHandler(std::function<void()> handler);
 
   // Runs the event loop until Desktop::Quit; returns the exit status.
   int Run();

@@ -2,6 +2,7 @@
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
@@ -10,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tockel::platform::x11 {
@@ -87,6 +89,24 @@ void PrepareStateBeforeMap(WId window) {
                       static_cast<std::uint32_t>(atoms.size()), atoms.data());
 }
 
+void HintNoQuickSwitch(const std::string& name) {
+  xcb_connection_t* c = Connection();
+  if (!c || name.empty()) return;
+  const std::string hint = name + '.' + name + '\0' + "ignoreQuickSwitch" + '\0' + "1" + '\0';
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const xcb_atom_t property = Atom(c, "_ICEWM_WINOPTHINT");
+  // Without icewm nobody removes the hints: add ours only once.
+  Reply<xcb_get_property_reply_t> r(
+      xcb_get_property_reply(c, xcb_get_property(c, 0, root, property, property, 0, 16384), nullptr));
+  if (r && r->format == 8) {
+    const std::string_view present(static_cast<const char*>(xcb_get_property_value(r.get())),
+                                   static_cast<std::size_t>(xcb_get_property_value_length(r.get())));
+    if (present.find(hint) != std::string_view::npos) return;
+  }
+  xcb_change_property(c, XCB_PROP_MODE_APPEND, root, property, property, 8, static_cast<std::uint32_t>(hint.size()),
+                      hint.data());
+}
+
 void RequestSkipStates(WId window) {
   xcb_connection_t* c = Connection();
   if (!c) return;
@@ -152,6 +172,38 @@ void SetShape(WId window, std::span<const QRect> rects) {
 
 void Flush() {
   if (xcb_connection_t* c = Connection()) xcb_flush(c);
+}
+
+namespace {
+// The first event number of the XFixes extension on Qt's connection; 0 until
+// a selection is watched.
+std::uint8_t g_xfixes_first_event = 0;
+}  // namespace
+
+void WatchSelectionOwner(const char* selection) {
+  xcb_connection_t* c = Connection();
+  if (!c) return;
+  const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_xfixes_id);
+  if (!ext || !ext->present) return;
+  // Qt asked for a version already; asking again is harmless and makes this
+  // independent of Qt's order.
+  Reply<xcb_xfixes_query_version_reply_t> v(
+      xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 5, 0), nullptr));
+  if (!v) return;
+  g_xfixes_first_event = ext->first_event;
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  xcb_xfixes_select_selection_input(c, screen->root, Atom(c, selection),
+                                    XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                        XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                        XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+  xcb_flush(c);
+}
+
+bool IsDesktopChange(const void* xcb_event) {
+  const auto* e = static_cast<const xcb_generic_event_t*>(xcb_event);
+  const int type = e->response_type & 0x7f;
+  if (type == XCB_REPARENT_NOTIFY) return true;
+  return g_xfixes_first_event != 0 && type == g_xfixes_first_event + XCB_XFIXES_SELECTION_NOTIFY;
 }
 
 }  // namespace tockel::platform::x11

@@ -25,6 +25,14 @@ void SetClassHint(WId window, const std::string& name);
 // never let a window drop that one if it had it when mapped.
 void PrepareStateBeforeMap(WId window);
 
+// Asks icewm to leave windows of this WM_CLASS name out of its Alt+Tab
+// list. icewm reads no EWMH state or type for that that a clock can bear
+// (see DESKTOP-NOTES.md), only its own hints: triples "class.instance",
+// option, value, appended to the root window's _ICEWM_WINOPTHINT, which icewm
+// reads and removes, keeping the options for windows mapped later. Other
+// window managers ignore the property.
+void HintNoQuickSwitch(const std::string& name);
+
 // Asks the window manager, for a mapped window, to add both skip states.
 void RequestSkipStates(WId window);
 
@@ -47,5 +55,15 @@ void SetShape(WId window, std::span<const QRect> rects);
 
 // Sends everything queued on the connection to the X server.
 void Flush();
+
+// Asks the X server to report every change of owner of the named selection
+// (a compositor takes _NET_WM_CM_S0 when it starts, a tray takes
+// _NET_SYSTEM_TRAY_S0) as an event on Qt's connection.
+void WatchSelectionOwner(const char* selection);
+
+// The xcb event tells of a change on the desktop that our windows' states
+// must be written again for: a watched selection changed hands, or a window
+// manager that started late took one of our windows into its frame.
+bool IsDesktopChange(const void* xcb_event);
 
 }  // namespace tockel::platform::x11

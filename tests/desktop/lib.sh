@@ -71,6 +71,13 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 
 # start_x: X server, window manager with tray, compositor.
 start_x() {
+  start_xvfb
+  start_wm
+  start_compositor
+}
+
+# start_xvfb: the X server alone; sets and exports DISPLAY.
+start_xvfb() {
   # Xvfb chooses a free display number itself (it takes the /tmp/.X<n>-lock
   # file atomically) and writes it to the descriptor when it accepts clients,
   # so parallel tests cannot pick the same number.
@@ -83,7 +90,10 @@ start_x() {
   DISPLAY=":$(tr -dc 0-9 <"$number")"
   export DISPLAY
   wait_for 10 xdpyinfo || fail "display $DISPLAY does not answer"
+}
 
+# start_wm: icewm with its taskbar and tray.
+start_wm() {
   mkdir -p "$HOME/.icewm"
   # No start-up programs, no background image, no tips; the tray on.
   cat >"$HOME/.icewm/preferences" <<'EOF'
@@ -97,6 +107,10 @@ EOF
   icewm >"$_tmp/icewm.log" 2>&1 &
   _started+=($!)
   wait_for 10 _wm_ready || fail "icewm did not start: $(cat "$_tmp/icewm.log")"
+}
+
+# start_compositor: xcompmgr.
+start_compositor() {
   xcompmgr >"$_tmp/xcompmgr.log" 2>&1 &
   _started+=($!)
   wait_for 10 _compositor_ready || fail "xcompmgr did not start"

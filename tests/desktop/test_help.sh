@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The help window on a real desktop: "h" in the clock shows it centred on the
 # screen; "W" makes its logo ripple (the logo's pixels change between two
-# screenshots) and "W" again freezes it; Escape in the clock hides it first,
-# and only a second Escape closes the clock.
+# screenshots) and "W" again freezes it; the window manager's close hides it;
+# Escape in the clock hides it first, and only a second Escape closes the clock.
 source "$(dirname "$0")/lib.sh"
 
 # The clock in the top-left corner, away from where the help window appears.
@@ -56,6 +56,14 @@ frozen() {
 wait_for 5 frozen || fail "the logo still ripples after a second W"
 pass "W ripples the logo and W again freezes it"
 
+# The window manager's close hides the help window, as Escape does.
+type_keys "$HELP" alt+F4
+wait_for 5 bash -c "! xwininfo -id $HELP | grep -q IsViewable" || fail "Alt+F4 did not hide the help window"
+kill -0 "$TOCKEL_PID" || fail "Alt+F4 on the help window ended the clock"
+pass "the window manager's close hides the help window"
+
+type_keys "$CLOCK" h
+wait_for 5 _viewable "$HELP" || fail "h did not show the help window again"
 type_keys "$CLOCK" Escape
 wait_for 5 bash -c "! xwininfo -id $HELP | grep -q IsViewable" || fail "Escape did not hide the help window"
 kill -0 "$TOCKEL_PID" || fail "the first Escape ended the clock"

@@ -16,7 +16,9 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <chrono>
+#include <limits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +28,7 @@
 #include "platform/qt/canvas_qt.h"
 #include "platform/qt/desktop_qt.h"
 #include "platform/qt/system_qt.h"
+#include "platform/form.h"
 #include "resources/resources.h"
 
 namespace tockel::platform {
@@ -172,6 +175,66 @@ TEST_F(QtDesktopTest, TheProgramDoesNotHearItsOwnGeometryBack) {
   ASSERT_TRUE(WaitFor([&] { return !events_.moved.empty() && !events_.resized.empty(); }));
   EXPECT_EQ(events_.moved.back(), std::make_pair(5, 6));
   EXPECT_EQ(events_.resized.back(), std::make_pair(33, 44));
+}
+
+// Stored settings can hold any position and size. What reaches the window is
+// what X can hold (16-bit positions and sizes), computed without overflow:
+// the sanitizer build stops at the first signed overflow.
+TEST_F(QtDesktopTest, ExtremeGeometryIsClampedToWhatTheDesktopCanHold) {
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  const std::array<int, 6> values = {kMin, kMin + 1, -40000, 40000, kMax - 1, kMax};
+  auto frame = graphics_.NewBitmap(40, 40);
+  frame->FillRect({0, 0, 40, 40}, clBlue);
+  for (int v : values) {
+    WindowOptions o;
+    o.left = v, o.top = v, o.width = v, o.height = v;
+    auto window = desktop_.NewWindow(o, events_);
+    window->Show();
+    for (int w : values) {
+      window->SetGeometry(v, w, w, v);
+      window->Present(*frame);
+      const QRect g = dynamic_cast<QWidget*>(window.get())->geometry();
+      EXPECT_GE(g.left(), -32768) << v << " " << w;
+      EXPECT_LE(g.left(), 32767) << v << " " << w;
+      EXPECT_GE(g.top(), -32768) << v << " " << w;
+      EXPECT_LE(g.top(), 32767) << v << " " << w;
+      EXPECT_GE(g.width(), 1) << v << " " << w;
+      EXPECT_LE(g.width(), 32767) << v << " " << w;
+      EXPECT_GE(g.height(), 1) << v << " " << w;
+      EXPECT_LE(g.height(), 32767) << v << " " << w;
+    }
+    QApplication::processEvents();
+  }
+  // Clamping is no change of the desktop's: the program hears none back.
+  EXPECT_TRUE(events_.moved.empty());
+  EXPECT_TRUE(events_.resized.empty());
+}
+
+// A form at an extreme stored place opens its menu at the mouse, as near as
+// a screen point can be, without overflowing Left + x.
+TEST_F(QtDesktopTest, MenuOfAFormAtAnExtremePlaceOpensWithoutOverflow) {
+  struct MenuSpy : PopupMenu {
+    std::vector<std::pair<int, int>> at;
+    void Popup(int x, int y) override { at.emplace_back(x, y); }
+  } menu;
+  struct PlainForm : Form {
+    using Form::Form;
+    void KeyPress(char&) override {}
+    void MouseDown(MouseButton, int, int) override {}
+    void DblClick(int, int) override {}
+    void Activated() override {}
+  };
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  Form::Layout layout;
+  layout.window.width = layout.window.height = 50;
+  PlainForm form(desktop_, layout);
+  form.SetLeft(kMax);
+  form.SetTop(kMin);
+  form.DragOrMenu(MouseButton::Right, 20, -5, &menu);
+  form.SetLeft(kMax - 30);
+  form.SetTop(kMin + 30);
+  form.DragOrMenu(MouseButton::Right, 20, -5, &menu);
+  EXPECT_EQ(menu.at, (std::vector<std::pair<int, int>>{{kMax, kMin}, {kMax - 10, kMin + 25}}));
 }
 
 TEST_F(QtDesktopTest, TimerStopsWhenItsHandlerDisablesIt) {

@@ -1,0 +1,424 @@
+#include "platform/qt/window_qt.h"
+
+#include <QApplication>
+#include <QBackingStore>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QWindow>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/qt/canvas_qt.h"
+#include "platform/qt/display_choice.h"
+#include "platform/qt/x11_qt.h"
+
+namespace tockel::platform {
+
+namespace {
+
+MouseButton ButtonOf(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton: return MouseButton::Left;
+    case Qt::RightButton: return MouseButton::Right;
+    case Qt::MiddleButton: return MouseButton::Middle;
+    default: return MouseButton::Other;
+  }
+}
+
+// Pixels (Manhattan) the mouse must move with the button down before a
+// requested move starts; Windows' drag rectangle is 4 x 4.
+constexpr int kMoveThreshold = 3;
+
+// X keeps window positions and sizes in 16 bits, and QRect works out the
+// right edge as left + width - 1. Stored settings can hold any int, so the
+// window gets the nearest geometry that X can hold; the program keeps its own
+// values (a clock far off the screen stays there until it is found).
+constexpr int kCoordinateLimit = 32767;
+QRect Placeable(int left, int top, int width, int height) {
+  const auto place = [](int v) { return std::clamp(v, -kCoordinateLimit, kCoordinateLimit); };
+  const auto extent = [](int v) { return std::clamp(v, 1, kCoordinateLimit); };
+  return QRect(place(left), place(top), extent(width), extent(height));
+}
+
+}  // namespace
+
+QtWindow::QtWindow(QtDesktop& desktop, const WindowOptions& o, WindowEvents& events)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
+      desktop_(desktop),
+      events_(events),
+      alpha_blend_(o.alpha_blend),
+      alpha_(o.alpha_blend_value),
+      asked_(Placeable(o.left, o.top, o.width, o.height)),
+      class_name_(o.class_name),
+      native_wayland_(OnNativeWayland()),
+      key_(ToQRgb(o.transparent_color)),
+      shape_(key_) {
+  // Every pixel comes from the frame: nothing is erased before a paint.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  if (native_wayland_) setAttribute(Qt::WA_TranslucentBackground);
+  setWindowTitle(QString::fromStdString(o.title));
+  setGeometry(asked_);
+  if (alpha_blend_ && !native_wayland_) setWindowOpacity(alpha_ / 255.0);
+  // Qt writes WM_CLASS from the program's name when it creates the native
+  // window; ours must replace it before the window manager first sees it.
+  native_id_ = NativeId();
+  x11::SetClassHint(native_id_, class_name_);
+  map_watch_.setInterval(50);
+  QObject::connect(&map_watch_, &QTimer::timeout, this, [this] { CheckMapped(); });
+  SetStayOnTop(o.stay_on_top);
+  desktop_.Register(this);
+}
+
+QtWindow::~QtWindow() { desktop_.Unregister(this); }
+
+void QtWindow::DesktopChanged() {
+  if (isVisible()) WatchMapped();
+}
+
+void QtWindow::SetGeometry(int left, int top, int width, int height) {
+  asked_ = Placeable(left, top, width, height);
+  setGeometry(asked_);
+}
+
+void QtWindow::SetAlphaBlendValue(std::uint8_t value) {
+  alpha_ = value;
+  if (!alpha_blend_) return;
+  if (native_wayland_) {
+    if (!frame_.isNull()) Translucify(frame_.rect());
+    update();
+    return;
+  }
+  setWindowOpacity(value / 255.0);
+  // Called from a timer, the property change would wait for the next event.
+  x11::Flush();
+}
+
+// Stay-on-top reaches the window manager only as a change of a mapped
+// window, for three measured reasons: QWidget::setWindowFlags destroys and
+// re-creates the native window (flicker, lost focus, class and states);
+// QWindow::setFlags changing the hint makes Qt re-create the native window
+// on its next show, which for an unmapped window is the coming one; and
+// icewm never drops an _NET_WM_STATE_ABOVE that a window already had when
+// it was mapped. So an unmapped window keeps the hint in the widget's flags
+// only, and the QWindow gets it once the window is mapped.
+void QtWindow::SetStayOnTop(bool on) {
+  Qt::WindowFlags f = windowFlags();
+  if (f.testFlag(Qt::WindowStaysOnTopHint) == on) return;
+  f.setFlag(Qt::WindowStaysOnTopHint, on);
+  overrideWindowFlags(f);
+  flags_pending_ = true;
+  if (Mapped()) {
+    SyncFlags();
+    WatchMapped();
+  }
+}
+
+void QtWindow::Show() {
+  if (!quick_switch_hinted_) {
+    x11::HintNoQuickSwitch(class_name_);
+    quick_switch_hinted_ = true;
+  }
+  if (!isVisible()) x11::PrepareStateBeforeMap(NativeId());
+  show();
+  ReshapeIfRecreated();
+  if (!x11::Available()) SyncFlags();
+  WatchMapped();
+}
+
+void QtWindow::BringToFront() {
+  raise();
+  activateWindow();
+}
+
+void QtWindow::Present(const Picture& frame) {
+  if (!View(frame)) return;
+  if (shape_.Update(frame_)) ApplyShape();
+  if (native_wayland_) Translucify(frame_.rect());
+  update();
+}
+
+void QtWindow::Present(const Picture& frame, std::span<const TRect> changed) {
+  if (!View(frame)) return;
+  if (shape_.Update(frame_, changed)) ApplyShape();
+  if (native_wayland_) {
+    if (translucent_.size() != frame_.size()) {
+      Translucify(frame_.rect());
+    } else {
+      for (const TRect& r : changed) Translucify(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
+    }
+  }
+  for (const TRect& r : changed) update(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
+}
+
+void QtWindow::ReleaseCapture() {
+  if (mouseGrabber() == this) releaseMouse();
+  move_ = MoveState::None;
+}
+
+// The move starts only once the mouse has moved a few pixels with the
+// button down, as on a title bar. Started on the press, the window manager
+// grabs the pointer; a quick click's release can then come before the grab,
+// and the window manager swallows the next click (measured under icewm:
+// double-clicks got lost at random).
+void QtWindow::StartMove() {
+  if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) return;
+  move_ = MoveState::Pending;
+  move_mouse_ = QCursor::pos();
+  move_window_ = geometry().topLeft();
+}
+
+bool QtWindow::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) Handle([this] { events_.Activated(); });
+  return QWidget::event(e);
+}
+
+void QtWindow::paintEvent(QPaintEvent* e) {
+  if (frame_.isNull()) return;
+  if (CopyIntoBackingStore(e->region())) return;
+  QPainter p(this);
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.drawImage(0, 0, Shown());
+}
+
+void QtWindow::keyPressEvent(QKeyEvent* e) {
+  char ch = 0;
+  if (e->key() == Qt::Key_Escape) {
+    ch = 27;
+  } else if (const QString t = e->text(); !t.isEmpty() && t[0].unicode() != 0 && t[0].unicode() < 256) {
+    ch = static_cast<char>(t[0].unicode());
+  }
+  if (ch == 0) {
+    QWidget::keyPressEvent(e);
+    return;
+  }
+  Handle([this, &ch] { events_.KeyPress(ch); });
+}
+
+void QtWindow::mousePressEvent(QMouseEvent* e) {
+  const QPoint p = e->position().toPoint();
+  const MouseButton b = ButtonOf(e->button());
+  Handle([this, b, p] { events_.MouseDown(b, p.x(), p.y()); });
+}
+
+// As the desktop framework does it: the double-click event, then the press.
+void QtWindow::mouseDoubleClickEvent(QMouseEvent* e) {
+  const QPoint p = e->position().toPoint();
+  if (e->button() == Qt::LeftButton) Handle([this, p] { events_.DblClick(p.x(), p.y()); });
+  mousePressEvent(e);
+}
+
+void QtWindow::mouseMoveEvent(QMouseEvent* e) {
+  if (move_ == MoveState::None) return;
+  if (!(e->buttons() & Qt::LeftButton)) {
+    move_ = MoveState::None;
+    return;
+  }
+  const QPoint delta = e->globalPosition().toPoint() - move_mouse_;
+  if (move_ == MoveState::Pending) {
+    if (delta.manhattanLength() < kMoveThreshold) return;
+    // The window manager takes over from the pointer's position now, so the
+    // window trails the pointer by the few pixels moved so far: moving the
+    // window first would not help, since Qt then reports the pointer
+    // position against the moved window. With no window manager, follow
+    // the mouse ourselves until the button goes up.
+    QWindow* w = windowHandle();
+    if (w && w->startSystemMove()) {
+      move_ = MoveState::None;
+      return;
+    }
+    move_ = MoveState::Manual;
+  }
+  MoveTo(move_window_ + delta);
+}
+
+void QtWindow::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) move_ = MoveState::None;
+}
+
+// Only changes that the program did not ask for are reported, so a Form
+// that sets its geometry does not hear its own change back.
+void QtWindow::moveEvent(QMoveEvent*) {
+  if (native_wayland_) return;  // Qt's positions there are made up
+  const QPoint p = geometry().topLeft();
+  if (p == asked_.topLeft()) return;
+  asked_.moveTopLeft(p);
+  Handle([this, p] { events_.Moved(p.x(), p.y()); });
+}
+
+void QtWindow::resizeEvent(QResizeEvent*) {
+  const QSize s = size();
+  if (s == asked_.size()) return;
+  asked_.setSize(s);
+  Handle([this, s] { events_.Resized(s.width(), s.height()); });
+}
+
+// The window manager's close button or message, or the session manager's
+// end of the session: the program decides, unless it is already ending.
+void QtWindow::closeEvent(QCloseEvent* e) {
+  e->ignore();
+  if (desktop_.Ending()) return;
+  Handle([this] { events_.CloseRequested(); });
+}
+
+void QtWindow::MoveTo(QPoint p) {
+  if (p == asked_.topLeft()) return;
+  asked_.moveTopLeft(p);
+  move(p);
+  Handle([this, p] { events_.Moved(p.x(), p.y()); });
+}
+
+// Copies the frame's pixels of `region` straight into the window's backing
+// image, row by row. QPainter::drawImage hands a large blit to Qt's thread
+// pool, and waking those threads costs an idle clock more than the copy.
+// Only for the plain case of one backing pixel per window pixel in the
+// frame's own format; false leaves the paint to QPainter.
+bool QtWindow::CopyIntoBackingStore(const QRegion& region) {
+  QBackingStore* store = backingStore();
+  QPaintDevice* device = store ? store->paintDevice() : nullptr;
+  if (!device || device->devType() != QInternal::Image || devicePixelRatio() != 1.0) return false;
+  auto* image = static_cast<QImage*>(device);
+  if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
+    return false;
+  if (image->devicePixelRatio() != 1.0) return false;
+  const QImage& shown = Shown();
+  if (native_wayland_ && image->format() != QImage::Format_ARGB32_Premultiplied) return false;
+  const QRect bounds = shown.rect() & image->rect();
+  for (const QRect& r : region) {
+    const QRect k = r & bounds;
+    if (k.isEmpty()) continue;
+    const auto bytes = static_cast<std::size_t>(k.width()) * sizeof(QRgb);
+    for (int y = k.top(); y <= k.bottom(); ++y)
+      std::memcpy(reinterpret_cast<QRgb*>(image->scanLine(y)) + k.left(),
+                  reinterpret_cast<const QRgb*>(shown.constScanLine(y)) + k.left(), bytes);
+  }
+  return true;
+}
+
+// Qt has seen the window mapped (its expose follows the map).
+bool QtWindow::Mapped() const { return isVisible() && windowHandle() && windowHandle()->isExposed(); }
+
+void QtWindow::SyncFlags() {
+  if (!flags_pending_) return;
+  flags_pending_ = false;
+  windowHandle()->setFlags(windowFlags());
+}
+
+WId QtWindow::NativeId() {
+  winId();  // creates the native window the first time
+  return windowHandle()->winId();
+}
+
+// Points frame_ at the picture's top-left part that the window shows;
+// false (and nothing to show) when that part is empty.
+bool QtWindow::View(const Picture& frame) {
+  const int w = std::min(frame.Width(), asked_.width());
+  const int h = std::min(frame.Height(), asked_.height());
+  if (w <= 0 || h <= 0) {
+    frame_ = QImage();
+    update();
+    return false;
+  }
+  if (dynamic_cast<const QtCanvas*>(&frame) || dynamic_cast<const QtPicture*>(&frame)) {
+    // A view of the frame's pixels, not a copy: the frame outlives this
+    // until the next Present (see Window::Present), and a shared copy would
+    // make the canvas copy itself when it next draws.
+    const QImage& src = ImageOf(frame);
+    frame_ = QImage(src.constBits(), w, h, src.bytesPerLine(), QImage::Format_RGB32);
+  } else {
+    frame_ = QImage(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+      auto* line = reinterpret_cast<QRgb*>(frame_.scanLine(y));
+      for (int x = 0; x < w; ++x) line[x] = ToQRgb(frame.Pixel(x, y));
+    }
+  }
+  return true;
+}
+
+// The key colour becomes alpha 0, every other pixel takes the window's
+// opacity (the help window has none: opaque).
+void QtWindow::Translucify(const QRect& part) {
+  if (translucent_.size() != frame_.size())
+    translucent_ = QImage(frame_.size(), QImage::Format_ARGB32_Premultiplied);
+  const QRect k = part & frame_.rect();
+  const int alpha = alpha_blend_ ? alpha_ : 255;
+  const QRgb key = key_ & RGB_MASK;
+  for (int y = k.top(); y <= k.bottom(); ++y) {
+    const auto* in = reinterpret_cast<const QRgb*>(frame_.constScanLine(y));
+    auto* out = reinterpret_cast<QRgb*>(translucent_.scanLine(y));
+    for (int x = k.left(); x <= k.right(); ++x) {
+      const QRgb c = in[x];
+      out[x] = (c & RGB_MASK) == key ? 0 : qPremultiply(qRgba(qRed(c), qGreen(c), qBlue(c), alpha));
+    }
+  }
+}
+
+void QtWindow::ApplyShape() {
+  const std::vector<QRect>& rects = shape_.Rects();
+  if (x11::Available()) {
+    shaped_id_ = NativeId();
+    x11::SetShape(shaped_id_, rects);
+    return;
+  }
+  if (rects.empty()) {
+    // An empty region would mean "no shape", the whole window: keep a
+    // region that lies outside the window instead.
+    setMask(QRegion(-1, -1, 1, 1));
+    return;
+  }
+  QRegion region;
+  region.setRects(rects.data(), static_cast<int>(rects.size()));
+  setMask(region);
+}
+
+// A native window that Qt made anew has no shape yet.
+void QtWindow::ReshapeIfRecreated() {
+  if (!x11::Available() || !shape_.Known() || NativeId() == shaped_id_) return;
+  shaped_id_ = NativeId();
+  x11::SetShape(shaped_id_, shape_.Rects());
+}
+
+// The window manager forgets the skip-taskbar state whenever the window is
+// withdrawn and honours requests only once it manages the window; and a
+// compositor behind icewm blends a window only if its opacity is written
+// after mapping. So, after every show, watch until the window is mapped,
+// then write both and check that the state stays.
+void QtWindow::WatchMapped() {
+  if (!x11::Available()) return;
+  watch_ticks_ = 0;
+  settled_ = 0;
+  opacity_written_ = false;
+  map_watch_.start();
+}
+
+void QtWindow::CheckMapped() {
+  if (!isVisible() || ++watch_ticks_ > 60) {
+    map_watch_.stop();
+    return;
+  }
+  const WId id = NativeId();
+  if (id != native_id_) {
+    // Qt re-created the window (a stay-on-top change before a hide):
+    // too late for the window manager, but the class still names it.
+    native_id_ = id;
+    x11::SetClassHint(id, class_name_);
+  }
+  ReshapeIfRecreated();
+  if (!x11::IsViewable(id)) return;
+  if (Mapped()) SyncFlags();
+  if (alpha_blend_ && !opacity_written_) {
+    x11::WriteOpacity(id, alpha_);
+    opacity_written_ = true;
+  }
+  if (!x11::HasSkipStates(id)) {
+    settled_ = 0;
+    x11::RequestSkipStates(id);
+  } else if (++settled_ >= 6 && !flags_pending_) {
+    map_watch_.stop();
+  }
+}
+
+}  // namespace tockel::platform
