@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Tockel need,
 # and only those that are missing, so a second run costs a second.
-# Usage: scripts/setup.sh [run|test|bench]
+# Usage: scripts/setup.sh [run|test|bench|windows]
 set -euo pipefail
 
 what=${1:-test}
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxcb1-dev libxcb-shape0-dev fonts-dejavu-core)
+# The Windows programs: the cross compiler, GoogleTest's sources for the
+# cross-built tests, and Wine (64-bit only) with the X libraries it loads at
+# run time, which --no-install-recommends would otherwise leave out.
+windows=(g++-mingw-w64-x86-64-posix googletest wine64 wine libxrender1 libxcomposite1 libxrandr2 libxi6
+         libxcursor1 libxinerama1 libxfixes3)
 case "$what" in
   run) ;;
+  windows) packages=(cmake ninja-build "${windows[@]}") ;;
   test|bench)
-    packages+=(googletest libgtest-dev xvfb xauth xdotool x11-utils icewm xcompmgr imagemagick
-               python3 python3-fonttools g++-aarch64-linux-gnu qemu-user)
+    packages+=(googletest libgtest-dev xvfb xauth xdotool x11-utils icewm xcompmgr imagemagick xclip
+               python3 python3-fonttools g++-aarch64-linux-gnu qemu-user "${windows[@]}")
     [ "$what" = bench ] && packages+=(libbenchmark-dev x11-apps procps)
     ;;
-  *) echo "usage: $0 [run|test|bench]" >&2; exit 2 ;;
+  *) echo "usage: $0 [run|test|bench|windows]" >&2; exit 2 ;;
 esac
 
 missing=()

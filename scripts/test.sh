@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Tockel and runs every test: the core and GUI tests under AddressSanitizer
-# and UndefinedBehaviorSanitizer, the window tests on their own X servers, and the
-# core tests cross-built for aarch64 under qemu-user. Safe to run again: it only
-# rebuilds what changed.
+# and UndefinedBehaviorSanitizer, the window tests on their own X servers, the
+# core tests cross-built for aarch64 under qemu-user, and the Windows programs
+# with their tests under Wine. Safe to run again: it only rebuilds what changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -22,3 +22,9 @@ cmake -S . -B build/aarch64 "${gen[@]}" -DCMAKE_BUILD_TYPE=Release -DTOCKEL_CORE
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64.cmake" >/dev/null
 cmake --build build/aarch64 -j "$jobs"
 (cd build/aarch64 && ctest --output-on-failure -j "$jobs" --timeout 600)
+
+echo "== Windows build, its tests under Wine"
+cmake -S . -B build/windows "${gen[@]}" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" >/dev/null
+cmake --build build/windows -j "$jobs"
+(cd build/windows && ctest --output-on-failure -j "$jobs" --timeout 600)

@@ -1,17 +1,21 @@
 #pragma once
 // File-system helpers for the tests of the settings file and the font file:
 // a scratch directory per test, whole-file reads and writes, an environment
-// variable set for one test, and a file-size limit that makes writes fail the
-// way a full disk does (also for root, whom permissions do not stop).
+// variable set for one test, and (POSIX only) a file-size limit that makes
+// writes fail the way a full disk does (also for root, whom permissions do not
+// stop).
 
-#include <signal.h>
 #include <stdlib.h>
+#ifndef _WIN32
+#include <signal.h>
 #include <sys/resource.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -22,9 +26,19 @@ namespace tockel::testing_files {
 class ScratchDir {
  public:
   ScratchDir() {
+#ifdef _WIN32
+    // No mkdtemp: a random name, taken only if nobody has it yet.
+    std::random_device random;
+    for (int attempt = 0; path_.empty(); ++attempt) {
+      if (attempt == 100) throw std::runtime_error("no scratch directory");
+      const auto p = std::filesystem::temp_directory_path() / ("tockel-test-" + std::to_string(random()));
+      if (std::filesystem::create_directory(p)) path_ = p.string();
+    }
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / "tockel-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
+#endif
   }
   ~ScratchDir() {
     std::error_code ec;
@@ -63,24 +77,30 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
     if (const char* old = ::getenv(name)) old_ = old;
-    if (value)
-      ::setenv(name, value->c_str(), 1);
-    else
-      ::unsetenv(name);
+    Set(name, value);
   }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
+  ~ScopedEnv() { Set(name_, old_); }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
 
  private:
+  static void Set(const char* name, const std::optional<std::string>& value) {
+#ifdef _WIN32
+    // An empty value removes the variable.
+    ::_putenv_s(name, value ? value->c_str() : "");
+#else
+    if (value)
+      ::setenv(name, value->c_str(), 1);
+    else
+      ::unsetenv(name);
+#endif
+  }
+
   const char* name_;
   std::optional<std::string> old_;
 };
+
+#ifndef _WIN32
 
 // While it lives, no file of this process can grow beyond bytes: a write past
 // the limit fails (EFBIG) as it would on a full disk.
@@ -104,5 +124,6 @@ class FileSizeLimit {
   rlimit old_{};
   void (*old_handler_)(int);
 };
+#endif
 
 }  // namespace tockel::testing_files

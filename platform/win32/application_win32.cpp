@@ -1,0 +1,40 @@
+#include "platform/win32/application_win32.h"
+
+#include "platform/win32/clock_win32.h"
+#include "platform/win32/desktop_win32.h"
+#include "platform/win32/font_table_win32.h"
+#include "platform/win32/graphics_win32.h"
+#include "platform/win32/windows_api.h"
+
+namespace tockel::platform {
+
+struct Win32Application::Impl {
+  Win32Graphics graphics;
+  Win32Desktop desktop{graphics};
+  Win32Clock clock;
+  Win32FontTable fonts;
+  std::string title;
+};
+
+Win32Application::Win32Application(int&, char**) : impl_(std::make_unique<Impl>()) {}
+
+Win32Application::~Win32Application() = default;
+
+// Message boxes take their caption from the program (RunHandler passes it),
+// so the title is only kept here.
+void Win32Application::SetTitle(const std::string& title) { impl_->title = title; }
+
+Desktop& Win32Application::desktop() { return impl_->desktop; }
+Clock& Win32Application::clock() { return impl_->clock; }
+FontTable& Win32Application::fonts() { return impl_->fonts; }
+
+int Win32Application::Run() {
+  MSG message{};
+  while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+}  // namespace tockel::platform
