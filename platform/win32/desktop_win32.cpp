@@ -9,7 +9,7 @@
 namespace tockel::platform {
 
 Win32Desktop::Win32Desktop(Graphics& graphics) : graphics_(graphics) {
-  Create(L"TockelMessages", 0, WS_EX_TOOLWINDOW, WS_POPUP, L"Tockel", 0, 0, 0, 0);
+  Create(L"TockelMessages", 0, WS_EX_TOOLWINDOW, WS_POPUP, L"", 0, 0, 0, 0);
 }
 
 Win32Desktop::~Win32Desktop() = default;
