@@ -86,7 +86,10 @@ void ClockWindow::Redraw(bool woken) {
   const std::string text = face_->Draw(render_, Width(), Height(), now, services_.clock.TimeSeparator());
   PresentFrame();
   if (tray_) tray_->SetHint(text);
-  PlanNextWake(now, woken);
+  // A timer that comes a little early finds nothing new; that wake does not
+  // count, so the change it came for is not put off by a whole tick.
+  const ClockFace::FrameChange& change = face_->LastChange();
+  PlanNextWake(now, woken && (change.whole || !change.parts.empty()));
 }
 
 void ClockWindow::PlanNextWake(TDateTime now, bool woken) {

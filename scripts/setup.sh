@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Tockel need,
 # and only those that are missing, so a second run costs a second.
-# Usage: scripts/setup.sh [run|package|test|bench]
+# Usage: scripts/setup.sh [run|package|test|bench|windows]
 set -euo pipefail
 
 what=${1:-test}
@@ -11,19 +11,25 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-wayland libgl-dev li
           libxcb-xfixes0-dev fonts-dejavu-core)
 # Building the Debian package: dpkg-shlibdeps (dpkg-dev) and file find its dependencies.
 package_tools=(dpkg-dev file)
+# The Windows programs: the cross compiler, GoogleTest's sources for the
+# cross-built tests, and Wine (64-bit only) with the X libraries it loads at
+# run time, which --no-install-recommends would otherwise leave out.
+windows=(g++-mingw-w64-x86-64-posix googletest wine64 wine libxrender1 libxcomposite1 libxrandr2 libxi6
+         libxcursor1 libxinerama1 libxfixes3)
 case "$what" in
   run) ;;
   package) packages+=("${package_tools[@]}") ;;
+  windows) packages=(cmake ninja-build "${windows[@]}") ;;
   test|bench)
     packages+=(googletest libgtest-dev xvfb xauth xdotool x11-utils icewm xcompmgr imagemagick
                python3 python3-fonttools g++-aarch64-linux-gnu qemu-user clang
                weston xwayland x11-xserver-utils
-               "${package_tools[@]}" desktop-file-utils appstream man-db)
+               "${package_tools[@]}" desktop-file-utils appstream man-db xclip "${windows[@]}")
     # libFuzzer for the settings fuzzer; without it the fuzzer runs its seeds only.
     if apt-cache show libclang-rt-14-dev >/dev/null 2>&1; then packages+=(libclang-rt-14-dev); fi
     [ "$what" = bench ] && packages+=(libbenchmark-dev x11-apps procps)
     ;;
-  *) echo "usage: $0 [run|package|test|bench]" >&2; exit 2 ;;
+  *) echo "usage: $0 [run|package|test|bench|windows]" >&2; exit 2 ;;
 esac
 
 missing=()

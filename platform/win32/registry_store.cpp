@@ -1,37 +1,14 @@
-#ifdef _WIN32
-
 #include "platform/win32/registry_store.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-
-#include <climits>
 #include <cstdint>
-#include <optional>
 #include <string>
+
+#include "platform/win32/wide_text.h"
+#include "platform/win32/windows_api.h"
 
 namespace tockel::platform {
 
 namespace {
-
-// Names and paths arrive as UTF-8; the registry's own form is UTF-16. Text
-// that is not UTF-8 names nothing that could exist.
-std::optional<std::wstring> Wide(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  if (text.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
-  const int length = static_cast<int>(text.size());
-  const int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
-  if (n <= 0) return std::nullopt;
-  std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  if (::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, wide.data(), n) != n)
-    return std::nullopt;
-  return wide;
-}
 
 // One session: at most one open key (the current key), closed when the
 // session ends, also when an exception leaves the load or the save.
@@ -45,7 +22,7 @@ class RegistrySession : public SettingsStore {
   // Paths are relative to HKEY_CURRENT_USER. A key that can be read but not
   // written still opens, so the load works; writes to it then fail.
   bool OpenKey(const std::string& path) override {
-    const auto wide = Wide(path);
+    const auto wide = WideOf(path);
     if (!wide) return false;
     HKEY key = nullptr;
     LONG result = ::RegOpenKeyExW(HKEY_CURRENT_USER, wide->c_str(), 0, KEY_READ | KEY_WRITE, &key);
@@ -59,7 +36,7 @@ class RegistrySession : public SettingsStore {
   // Missing parent keys are created too. The new key does not become the
   // current one: OpenKey does that.
   void CreateKey(const std::string& path) override {
-    const auto wide = Wide(path);
+    const auto wide = WideOf(path);
     HKEY key = nullptr;
     DWORD disposition = 0;
     if (!wide || ::RegCreateKeyExW(HKEY_CURRENT_USER, wide->c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
@@ -69,7 +46,7 @@ class RegistrySession : public SettingsStore {
   }
 
   bool ValueExists(const std::string& name) override {
-    const auto wide = Wide(name);
+    const auto wide = WideOf(name);
     return current_ && wide &&
            ::RegQueryValueExW(current_, wide->c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
   }
@@ -78,7 +55,7 @@ class RegistrySession : public SettingsStore {
   // which is "Failed to get data"; four bytes or fewer of another type are the
   // wrong type.
   std::int32_t ReadInteger(const std::string& name) override {
-    const auto wide = Wide(name);
+    const auto wide = WideOf(name);
     DWORD type = REG_NONE;
     DWORD data = 0;
     DWORD size = sizeof data;
@@ -92,7 +69,7 @@ class RegistrySession : public SettingsStore {
 
   void Commit() override {}
   void WriteInteger(const std::string& name, std::int32_t value) override {
-    const auto wide = Wide(name);
+    const auto wide = WideOf(name);
     const DWORD data = static_cast<DWORD>(value);
     if (!current_ || !wide ||
         ::RegSetValueExW(current_, wide->c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data) !=
@@ -115,4 +92,3 @@ std::unique_ptr<SettingsStore> RegistrySettingsStore::Open() { return std::make_
 
 }  // namespace tockel::platform
 
-#endif  // _WIN32

@@ -1,8 +1,6 @@
 #pragma once
 // The settings store on Windows: keys under HKEY_CURRENT_USER, values as
-// REG_DWORD. Built only for Windows; the Linux build uses ini_store.h.
-
-#ifdef _WIN32
+// REG_DWORD.
 
 #include <memory>
 
@@ -17,4 +15,3 @@ class RegistrySettingsStore : public SettingsStoreFactory {
 
 }  // namespace tockel::platform
 
-#endif  // _WIN32

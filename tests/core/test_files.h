@@ -4,15 +4,18 @@
 // variable set for one test, a file-size limit that makes writes fail the
 // way a full disk does (also for root, whom permissions do not stop), and a
 // child process with a deadline, run as an ordinary user when the tests run as
-// root, for what only permissions or a hang can show.
+// root, for what only permissions or a hang can show. The last two are POSIX
+// only.
 
+#include <stdlib.h>
+#ifndef _WIN32
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -22,6 +25,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -32,9 +36,19 @@ namespace tockel::testing_files {
 class ScratchDir {
  public:
   ScratchDir() {
+#ifdef _WIN32
+    // No mkdtemp: a random name, taken only if nobody has it yet.
+    std::random_device random;
+    for (int attempt = 0; path_.empty(); ++attempt) {
+      if (attempt == 100) throw std::runtime_error("no scratch directory");
+      const auto p = std::filesystem::temp_directory_path() / ("tockel-test-" + std::to_string(random()));
+      if (std::filesystem::create_directory(p)) path_ = p.string();
+    }
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / "tockel-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
+#endif
   }
   ~ScratchDir() {
     std::error_code ec;
@@ -73,24 +87,30 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
     if (const char* old = ::getenv(name)) old_ = old;
-    if (value)
-      ::setenv(name, value->c_str(), 1);
-    else
-      ::unsetenv(name);
+    Set(name, value);
   }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
+  ~ScopedEnv() { Set(name_, old_); }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
 
  private:
+  static void Set(const char* name, const std::optional<std::string>& value) {
+#ifdef _WIN32
+    // An empty value removes the variable.
+    ::_putenv_s(name, value ? value->c_str() : "");
+#else
+    if (value)
+      ::setenv(name, value->c_str(), 1);
+    else
+      ::unsetenv(name);
+#endif
+  }
+
   const char* name_;
   std::optional<std::string> old_;
 };
+
+#ifndef _WIN32
 
 // While it lives, no file of this process can grow beyond bytes: a write past
 // the limit fails (EFBIG) as it would on a full disk.
@@ -170,5 +190,7 @@ inline std::string InChild(const std::function<std::string()>& body, As as,
   ::waitpid(pid, &status, 0);
   return finished ? result : "timed out";
 }
+
+#endif  // _WIN32
 
 }  // namespace tockel::testing_files

@@ -1,0 +1,296 @@
+#include "platform/win32/canvas_win32.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "core/polygon_raster.h"
+#include "platform/win32/wide_text.h"
+
+namespace tockel::platform {
+
+namespace {
+
+TRect Intersect(const TRect& r, int w, int h) {
+  TRect c{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, w), std::min(r.Bottom, h)};
+  if (c.Left >= c.Right || c.Top >= c.Bottom) return {};
+  return c;
+}
+
+// The source pixel under the centre of destination pixel d, for a span of
+// dst_len pixels showing src_len source pixels: whole pixels, nothing blended.
+// The Linux canvas scales by the same rule, so both draw the same face.
+int SourceIndex(std::int64_t d, std::int64_t dst_len, std::int64_t src_len) {
+  return static_cast<int>(((2 * d + 1) * src_len) / (2 * dst_len));
+}
+
+COLORREF Ref(TColor c) { return static_cast<COLORREF>(c); }
+
+}  // namespace
+
+PixelView ViewOf(const Picture& p) {
+  if (const auto* c = dynamic_cast<const Win32Canvas*>(&p)) return c->View();
+  if (const auto* q = dynamic_cast<const Win32Picture*>(&p)) return q->View();
+  throw std::logic_error("picture not made by Win32Graphics");
+}
+
+Win32Canvas::Win32Canvas(int w, int h) : width_(std::max(w, 1)), height_(std::max(h, 1)) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width_;
+  info.bmiHeader.biHeight = -height_;  // top-down rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  dc_ = ::CreateCompatibleDC(nullptr);
+  bitmap_ = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!dc_ || !bitmap_ || !bits) {
+    if (bitmap_) ::DeleteObject(bitmap_);
+    if (dc_) ::DeleteDC(dc_);
+    throw std::runtime_error("Out of system resources");
+  }
+  bits_ = static_cast<std::uint32_t*>(bits);
+  old_bitmap_ = ::SelectObject(dc_, bitmap_);
+  ::SetBkMode(dc_, TRANSPARENT);
+  std::fill(bits_, bits_ + static_cast<std::ptrdiff_t>(width_) * height_, 0U);
+}
+
+Win32Canvas::~Win32Canvas() {
+  ::SelectObject(dc_, old_bitmap_);
+  ::SelectObject(dc_, ::GetStockObject(SYSTEM_FONT));
+  if (font_) ::DeleteObject(font_);
+  ::DeleteObject(bitmap_);
+  ::DeleteDC(dc_);
+}
+
+TColor Win32Canvas::Pixel(int x, int y) const { return FromDibPixel(View().Row(y)[x]); }
+
+template <typename F>
+void Win32Canvas::ForEachPart(const TRect& r, F&& f) const {
+  const TRect k = Intersect(r, width_, height_);
+  if (k.Right == 0) return;
+  if (!clipped_) {
+    f(k);
+    return;
+  }
+  for (const TRect& c : clip_) {
+    const TRect p{std::max(k.Left, c.Left), std::max(k.Top, c.Top), std::min(k.Right, c.Right),
+                  std::min(k.Bottom, c.Bottom)};
+    if (p.Left < p.Right && p.Top < p.Bottom) f(p);
+  }
+}
+
+void Win32Canvas::SetClip(std::span<const TRect> parts) {
+  clipped_ = true;
+  clip_.assign(parts.begin(), parts.end());
+}
+
+void Win32Canvas::ResetClip() {
+  clipped_ = false;
+  clip_.clear();
+}
+
+template <typename F>
+void Win32Canvas::WithGdi(F&& draw) {
+  HRGN region = nullptr;
+  if (clipped_) {
+    region = ::CreateRectRgn(0, 0, 0, 0);
+    for (const TRect& c : clip_) {
+      if (c.Left >= c.Right || c.Top >= c.Bottom) continue;
+      HRGN part = ::CreateRectRgn(c.Left, c.Top, c.Right, c.Bottom);
+      ::CombineRgn(region, region, part, RGN_OR);
+      ::DeleteObject(part);
+    }
+    ::SelectClipRgn(dc_, region);
+  }
+  draw();
+  ::GdiFlush();
+  if (region) {
+    ::SelectClipRgn(dc_, nullptr);
+    ::DeleteObject(region);
+  }
+}
+
+void Win32Canvas::FillRect(const TRect& r, TColor c) {
+  const std::uint32_t v = ToDibPixel(c);
+  ForEachPart(r, [&](const TRect& k) {
+    for (int y = k.Top; y < k.Bottom; ++y) std::fill(Row(y) + k.Left, Row(y) + k.Right, v);
+  });
+}
+
+void Win32Canvas::StretchDraw(const TRect& r, const Picture& src) {
+  CopyRect(r, src, TRect{0, 0, src.Width(), src.Height()});
+}
+
+void Win32Canvas::CopyRect(const TRect& dest, const Picture& src, const TRect& src_rect) {
+  const int dw = dest.Right - dest.Left, dh = dest.Bottom - dest.Top;
+  const int sw = src_rect.Right - src_rect.Left, sh = src_rect.Bottom - src_rect.Top;
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+  ForEachPart(dest, [&](const TRect& k) { CopyRectPart(k, dest, src, src_rect); });
+}
+
+void Win32Canvas::CopyRectPart(const TRect& k, const TRect& dest, const Picture& src, const TRect& src_rect) {
+  const int dw = dest.Right - dest.Left, dh = dest.Bottom - dest.Top;
+  const int sw = src_rect.Right - src_rect.Left, sh = src_rect.Bottom - src_rect.Top;
+  const PixelView s = ViewOf(src);
+  const auto row_bytes = [&](int n) { return static_cast<std::size_t>(n) * sizeof(std::uint32_t); };
+  if (dw == sw && dh == sh && src_rect.Left >= 0 && src_rect.Top >= 0 && src_rect.Right <= s.width &&
+      src_rect.Bottom <= s.height) {
+    // One to one; memmove, as a picture may be copied onto itself.
+    for (int y = k.Top; y < k.Bottom; ++y)
+      std::memmove(Row(y) + k.Left, s.Row(src_rect.Top + y - dest.Top) + src_rect.Left + (k.Left - dest.Left),
+                   row_bytes(k.Right - k.Left));
+    return;
+  }
+  const auto* picture = dynamic_cast<const Win32Picture*>(&src);
+  // A picture of few colours goes run by run: the destination columns that
+  // sample source columns [a, b) are those d with SourceIndex(d) in [a, b),
+  // that is d >= ceil((2 a dw - sw) / (2 sw)); the same pixels as a lookup
+  // per pixel.
+  if (picture && src_rect.Left >= 0 && src_rect.Top >= 0 && src_rect.Right <= s.width && src_rect.Bottom <= s.height) {
+    auto first_dest = [&](std::int64_t a) {
+      const std::int64_t num = 2 * a * dw - sw, den = 2 * static_cast<std::int64_t>(sw);
+      return static_cast<int>(num <= 0 ? 0 : (num + den - 1) / den);
+    };
+    int last_sy = -1;
+    for (int y = k.Top; y < k.Bottom; ++y) {
+      const int sy = src_rect.Top + SourceIndex(y - dest.Top, dh, sh);
+      std::uint32_t* out = Row(y);
+      if (sy == last_sy) {
+        std::memcpy(out + k.Left, Row(y - 1) + k.Left, row_bytes(k.Right - k.Left));
+        continue;
+      }
+      last_sy = sy;
+      for (const Win32Picture::Run& r : picture->Runs()[static_cast<std::size_t>(sy)]) {
+        const int a = std::max(r.begin, src_rect.Left) - src_rect.Left;
+        const int b = std::min(r.end, src_rect.Right) - src_rect.Left;
+        if (a >= b) continue;
+        const int x0 = std::max(dest.Left + first_dest(a), k.Left);
+        const int x1 = std::min(dest.Left + first_dest(b), k.Right);
+        if (x0 < x1) std::fill(out + x0, out + x1, r.color);
+      }
+    }
+    return;
+  }
+  // A column map once per call; source coordinates outside the picture take
+  // its nearest edge pixel.
+  std::vector<int> cols(static_cast<std::size_t>(k.Right - k.Left));
+  for (int x = k.Left; x < k.Right; ++x)
+    cols[static_cast<std::size_t>(x - k.Left)] =
+        std::clamp(src_rect.Left + SourceIndex(x - dest.Left, dw, sw), 0, s.width - 1);
+  // Rows are read before any is written, in case src is this canvas.
+  std::vector<std::uint32_t> line(cols.size());
+  for (int y = k.Top; y < k.Bottom; ++y) {
+    const int sy = std::clamp(src_rect.Top + SourceIndex(y - dest.Top, dh, sh), 0, s.height - 1);
+    const std::uint32_t* in = s.Row(sy);
+    for (std::size_t i = 0; i < cols.size(); ++i) line[i] = in[cols[i]];
+    std::memcpy(Row(y) + k.Left, line.data(), row_bytes(static_cast<int>(line.size())));
+  }
+}
+
+void Win32Canvas::Blit(int x, int y, const Picture& src, bool keyed, TColor key) {
+  const PixelView s = ViewOf(src);
+  const std::uint32_t kv = ToDibPixel(key);
+  ForEachPart(TRect{x, y, x + s.width, y + s.height}, [&](const TRect& k) {
+    const int n = k.Right - k.Left;
+    for (int yy = k.Top; yy < k.Bottom; ++yy) {
+      const std::uint32_t* in = s.Row(yy - y) + (k.Left - x);
+      std::uint32_t* out = Row(yy) + k.Left;
+      if (!keyed) {
+        std::memmove(out, in, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
+        continue;
+      }
+      // GDI may leave its own value in the top byte: only colours count.
+      for (int i = 0; i < n; ++i)
+        if ((in[i] & 0xFFFFFFU) != kv) out[i] = in[i] & 0xFFFFFFU;
+    }
+  });
+}
+
+void Win32Canvas::Draw(int x, int y, const Picture& src) { Blit(x, y, src, false, 0); }
+
+void Win32Canvas::DrawTransparent(int x, int y, const Picture& src, TColor key) { Blit(x, y, src, true, key); }
+
+// From the polygon's integer row spans, as on every platform: a part drawn
+// under a clip costs only its rows, and the pixels are the same everywhere.
+void Win32Canvas::Polygon(std::span<const TPoint> points, TColor c) {
+  const PolygonRaster raster(points);
+  const std::uint32_t v = ToDibPixel(c);
+  std::vector<std::pair<int, int>> spans;
+  ForEachPart(raster.Bounds(), [&](const TRect& k) {
+    for (int y = k.Top; y < k.Bottom; ++y) {
+      raster.Row(y, spans);
+      std::uint32_t* out = Row(y);
+      for (const auto& [a, b] : spans) {
+        const int x0 = std::max(a, k.Left), x1 = std::min(b, k.Right);
+        if (x0 < x1) std::fill(out + x0, out + x1, v);
+      }
+    }
+  });
+}
+
+void Win32Canvas::Rectangle(const TRect& r, TColor pen, TColor brush) {
+  WithGdi([&] {
+    HPEN p = ::CreatePen(PS_SOLID, 1, Ref(pen));
+    HBRUSH b = ::CreateSolidBrush(Ref(brush));
+    HGDIOBJ old_pen = ::SelectObject(dc_, p), old_brush = ::SelectObject(dc_, b);
+    ::Rectangle(dc_, r.Left, r.Top, r.Right, r.Bottom);
+    ::SelectObject(dc_, old_pen);
+    ::SelectObject(dc_, old_brush);
+    ::DeleteObject(p);
+    ::DeleteObject(b);
+  });
+}
+
+void Win32Canvas::RoundRect(const TRect& r, int corner_w, int corner_h, TColor pen, TColor brush) {
+  WithGdi([&] {
+    HPEN p = ::CreatePen(PS_SOLID, 1, Ref(pen));
+    HBRUSH b = ::CreateSolidBrush(Ref(brush));
+    HGDIOBJ old_pen = ::SelectObject(dc_, p), old_brush = ::SelectObject(dc_, b);
+    ::RoundRect(dc_, r.Left, r.Top, r.Right, r.Bottom, corner_w, corner_h);
+    ::SelectObject(dc_, old_pen);
+    ::SelectObject(dc_, old_brush);
+    ::DeleteObject(p);
+    ::DeleteObject(b);
+  });
+}
+
+// The em of pixel_size pixels (a negative height asks for the character
+// height, not the cell), never smoothed.
+HFONT Win32Canvas::FontFor(const FontSpec& font) {
+  if (font_ && font.family == font_family_ && font.pixel_size == font_pixel_size_) return font_;
+  LOGFONTW lf{};
+  lf.lfHeight = -std::max(font.pixel_size, 1);
+  lf.lfWeight = FW_NORMAL;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lf.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+  lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  lf.lfQuality = NONANTIALIASED_QUALITY;
+  lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+  const std::wstring face = WideOrEmpty(font.family);
+  for (std::size_t i = 0; i < face.size() && i + 1 < LF_FACESIZE; ++i) lf.lfFaceName[i] = face[i];
+  HFONT made = ::CreateFontIndirectW(&lf);
+  if (!made) throw std::runtime_error("Out of system resources");
+  ::SelectObject(dc_, made);
+  if (font_) ::DeleteObject(font_);
+  font_ = made;
+  font_family_ = font.family;
+  font_pixel_size_ = font.pixel_size;
+  return font_;
+}
+
+void Win32Canvas::TextOut(int x, int y, std::string_view text, const FontSpec& font, TextAlign align) {
+  // The program's texts are Latin-1 (help text, digits and the separator).
+  std::wstring wide;
+  for (const char ch : text) wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(ch)));
+  WithGdi([&] {
+    ::SelectObject(dc_, FontFor(font));
+    ::SetTextColor(dc_, Ref(font.color));
+    ::SetBkMode(dc_, TRANSPARENT);
+    ::SetTextAlign(dc_, static_cast<UINT>((align == TextAlign::Right ? TA_RIGHT : TA_LEFT) | TA_TOP | TA_NOUPDATECP));
+    ::TextOutW(dc_, x, y, wide.c_str(), static_cast<int>(std::min<std::size_t>(wide.size(), 8192)));
+  });
+}
+
+}  // namespace tockel::platform

@@ -1,0 +1,23 @@
+#include "platform/win32/clock_win32.h"
+
+#include "platform/win32/wide_text.h"
+#include "platform/win32/windows_api.h"
+
+namespace tockel::platform {
+
+TDateTime Win32Clock::Now() {
+  SYSTEMTIME t{};
+  ::GetLocalTime(&t);
+  return EncodeDateTime(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
+}
+
+std::string Win32Clock::TimeSeparator() {
+  if (!separator_.empty()) return separator_;
+  wchar_t buffer[8] = {};
+  const int n = ::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_STIME, buffer, 8);
+  separator_ = n > 1 ? Utf8Of(std::wstring(buffer, static_cast<std::size_t>(n - 1))) : std::string();
+  if (separator_.empty()) separator_ = ":";
+  return separator_;
+}
+
+}  // namespace tockel::platform

@@ -1,0 +1,211 @@
+#include "platform/win32/window_win32.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/win32/canvas_win32.h"
+#include "platform/win32/wide_text.h"
+
+namespace tockel::platform {
+
+namespace {
+
+int X(LPARAM l) { return static_cast<short>(LOWORD(l)); }
+int Y(LPARAM l) { return static_cast<short>(HIWORD(l)); }
+
+// The system's command for moving a window with the mouse as if by its title bar.
+constexpr WPARAM kMoveByMouse = 0xF012;
+
+}  // namespace
+
+bool RunningUnderWine() {
+  static const bool wine = [] {
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+  }();
+  return wine;
+}
+
+Win32Window::Win32Window(Desktop& desktop, const WindowOptions& o, WindowEvents& events)
+    : desktop_(desktop),
+      events_(events),
+      alpha_blend_(o.alpha_blend),
+      alpha_(o.alpha_blend_value),
+      key_(o.transparent_color),
+      asked_{o.left, o.top, o.left + o.width, o.top + o.height} {
+  const std::wstring class_name = WideOrEmpty(o.class_name.empty() ? std::string("TockelWindow") : o.class_name);
+  Create(class_name, CS_DBLCLKS, WS_EX_LAYERED | WS_EX_TOOLWINDOW | (o.stay_on_top ? WS_EX_TOPMOST : 0), WS_POPUP,
+         WideOrEmpty(o.title), o.left, o.top, o.width, o.height);
+  ApplyLayering();
+}
+
+void Win32Window::ApplyLayering() {
+  ::SetLayeredWindowAttributes(hwnd(), static_cast<COLORREF>(key_), alpha_blend_ ? alpha_ : 255,
+                               LWA_COLORKEY | (alpha_blend_ ? LWA_ALPHA : 0));
+}
+
+void Win32Window::SetGeometry(int left, int top, int width, int height) {
+  asked_ = RECT{left, top, left + width, top + height};
+  ::SetWindowPos(hwnd(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Window::SetAlphaBlendValue(std::uint8_t value) {
+  alpha_ = value;
+  if (alpha_blend_) ApplyLayering();
+}
+
+// Switched in place. Wine does not take the window manager's "above" state
+// back on HWND_NOTOPMOST (measured); a visible window is hidden and shown
+// again there, which it does take.
+void Win32Window::SetStayOnTop(bool on) {
+  const bool visible = ::IsWindowVisible(hwnd()) != FALSE;
+  const bool reshow = !on && visible && RunningUnderWine();
+  if (reshow) ::ShowWindow(hwnd(), SW_HIDE);
+  ::SetWindowPos(hwnd(), on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (reshow) {
+    ::ShowWindow(hwnd(), SW_SHOWNA);
+    ApplyLayering();
+  }
+}
+
+void Win32Window::Show() {
+  ::ShowWindow(hwnd(), SW_SHOW);
+  ApplyLayering();
+}
+
+void Win32Window::Hide() { ::ShowWindow(hwnd(), SW_HIDE); }
+
+bool Win32Window::Visible() const { return ::IsWindowVisible(hwnd()) != FALSE; }
+
+void Win32Window::BringToFront() {
+  ::SetForegroundWindow(hwnd());
+  ::BringWindowToTop(hwnd());
+}
+
+void Win32Window::Present(const Picture& frame) {
+  frame_ = &frame;
+  ::InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+void Win32Window::Present(const Picture& frame, std::span<const TRect> changed) {
+  frame_ = &frame;
+  for (const TRect& r : changed) {
+    const RECT rect{r.Left, r.Top, r.Right, r.Bottom};
+    ::InvalidateRect(hwnd(), &rect, FALSE);
+  }
+}
+
+void Win32Window::ReleaseCapture() { ::ReleaseCapture(); }
+
+// The system's move loop runs until the button is released; the window's
+// new place then arrives as WM_MOVE.
+void Win32Window::StartMove() {
+  if (::GetKeyState(VK_LBUTTON) >= 0) return;
+  ::ReleaseCapture();
+  ::SendMessageW(hwnd(), WM_SYSCOMMAND, kMoveByMouse, 0);
+  // Wine hands a moved popup over to the window manager, which drops the
+  // opacity it had (measured): give it again.
+  ApplyLayering();
+}
+
+int Win32Window::Left() const {
+  RECT r{};
+  ::GetWindowRect(hwnd(), &r);
+  return r.left;
+}
+
+int Win32Window::Top() const {
+  RECT r{};
+  ::GetWindowRect(hwnd(), &r);
+  return r.top;
+}
+
+void Win32Window::Paint() {
+  PAINTSTRUCT ps{};
+  HDC dc = ::BeginPaint(hwnd(), &ps);
+  if (frame_) {
+    RECT client{};
+    ::GetClientRect(hwnd(), &client);
+    const int w = std::min<int>(frame_->Width(), client.right);
+    const int h = std::min<int>(frame_->Height(), client.bottom);
+    const RECT& p = ps.rcPaint;
+    const int x0 = std::max<int>(p.left, 0), y0 = std::max<int>(p.top, 0);
+    const int x1 = std::min<int>(p.right, w), y1 = std::min<int>(p.bottom, h);
+    if (x0 < x1 && y0 < y1) {
+      if (const auto* canvas = dynamic_cast<const Win32Canvas*>(frame_)) {
+        ::BitBlt(dc, x0, y0, x1 - x0, y1 - y0, canvas->dc(), x0, y0, SRCCOPY);
+      } else {
+        // A loaded picture: its rows as a top-down DIB.
+        const PixelView v = ViewOf(*frame_);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = static_cast<LONG>(v.stride);
+        info.bmiHeader.biHeight = -v.height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        ::SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0, static_cast<UINT>(v.height),
+                            v.bits, &info, DIB_RGB_COLORS);
+      }
+    }
+  }
+  ::EndPaint(hwnd(), &ps);
+}
+
+LRESULT Win32Window::OnMessage(UINT message, WPARAM w, LPARAM l) {
+  switch (message) {
+    case WM_ERASEBKGND: return 1;  // every pixel comes from the frame
+    case WM_PAINT: Paint(); return 0;
+    case WM_CHAR:
+      // The program's keys are single bytes (Latin-1), Escape included.
+      if (w < 256) {
+        char key = static_cast<char>(static_cast<unsigned char>(w));
+        Handle([this, &key] { events_.KeyPress(key); });
+      }
+      return 0;
+    case WM_LBUTTONDOWN: Handle([&] { events_.MouseDown(MouseButton::Left, X(l), Y(l)); }); return 0;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: Handle([&] { events_.MouseDown(MouseButton::Right, X(l), Y(l)); }); return 0;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK: Handle([&] { events_.MouseDown(MouseButton::Middle, X(l), Y(l)); }); return 0;
+    case WM_XBUTTONDOWN:
+    case WM_XBUTTONDBLCLK: Handle([&] { events_.MouseDown(MouseButton::Other, X(l), Y(l)); }); return TRUE;
+    // As the desktop framework does it: the double-click event, then the press.
+    case WM_LBUTTONDBLCLK:
+      Handle([&] { events_.DblClick(X(l), Y(l)); });
+      Handle([&] { events_.MouseDown(MouseButton::Left, X(l), Y(l)); });
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(w) != WA_INACTIVE) {
+        ApplyLayering();
+        Handle([this] { events_.Activated(); });
+      }
+      return 0;
+    // Only changes that the program did not ask for are reported, so a Form
+    // that sets its geometry does not hear its own change back.
+    case WM_MOVE: {
+      RECT r{};
+      ::GetWindowRect(hwnd(), &r);
+      if (r.left != asked_.left || r.top != asked_.top) {
+        const LONG width = asked_.right - asked_.left, height = asked_.bottom - asked_.top;
+        asked_ = RECT{r.left, r.top, r.left + width, r.top + height};
+        Handle([this, r] { events_.Moved(r.left, r.top); });
+      }
+      return 0;
+    }
+    case WM_SIZE: {
+      const int width = LOWORD(l), height = HIWORD(l);
+      if (width != asked_.right - asked_.left || height != asked_.bottom - asked_.top) {
+        asked_.right = asked_.left + width;
+        asked_.bottom = asked_.top + height;
+        Handle([this, width, height] { events_.Resized(width, height); });
+      }
+      return 0;
+    }
+    // The window manager's or another program's close: the program decides.
+    case WM_CLOSE: Handle([this] { events_.CloseRequested(); }); return 0;
+    default: return MessageWindow::OnMessage(message, w, l);
+  }
+}
+
+}  // namespace tockel::platform

@@ -1,0 +1,187 @@
+# Shared set-up for the window tests of tockel.exe under Wine; each test_*.sh
+# sources this file. Usage of a test: bash test_x.sh path/to/tockel.exe PREFIX
+# where PREFIX is a ready Wine prefix (the build tree's) that is copied, so
+# each test has a prefix, a registry and a temporary directory of its own.
+#
+# Every test gets its own X server (Xvfb), window manager with tray (icewm)
+# and compositor (xcompmgr). Everything waits by polling with a deadline; the
+# exit trap stops only what was started here: the processes by their ids and
+# this prefix's wineserver.
+
+set -euo pipefail
+
+TOCKEL=$(realpath "${1:?usage: $0 path/to/tockel.exe ready-wine-prefix}")
+READY_PREFIX=$(realpath "${2:?usage: $0 path/to/tockel.exe ready-wine-prefix window_texts.exe}")
+WINDOW_TEXTS=$(realpath "${3:?usage: $0 path/to/tockel.exe ready-wine-prefix window_texts.exe}")
+TEST_NAME=$(basename "$0" .sh)
+
+_started=()
+_tmp=$(mktemp -d "/tmp/tockel-wine-${TEST_NAME}.XXXXXX")
+
+export WINEPREFIX="$_tmp/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+HOME="$_tmp/home"
+mkdir -p "$HOME"
+export HOME
+unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
+
+_cleanup() {
+  local status=$? i
+  # Wine's own processes (explorer, services) belong to the prefix's server.
+  wineserver -k 2>/dev/null || true
+  for ((i = ${#_started[@]} - 1; i >= 0; i--)); do kill "${_started[i]}" 2>/dev/null || true; done
+  for ((i = ${#_started[@]} - 1; i >= 0; i--)); do
+    for _ in $(seq 40); do kill -0 "${_started[i]}" 2>/dev/null || break; sleep 0.05; done
+    kill -KILL "${_started[i]}" 2>/dev/null || true
+    wait "${_started[i]}" 2>/dev/null || true
+  done
+  if [ "$status" -ne 0 ] && [ -f "$_tmp/tockel.log" ]; then
+    echo "--- tockel.exe output" >&2
+    cat "$_tmp/tockel.log" >&2
+  fi
+  rm -rf "$_tmp"
+  exit "$status"
+}
+trap _cleanup EXIT
+
+fail() {
+  echo "FAIL: $TEST_NAME: $*" >&2
+  exit 1
+}
+
+pass() { echo "ok: $*"; }
+
+_now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# wait_for SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds.
+wait_for() {
+  local deadline=$(($(_now_ms) + ${1} * 1000))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    [ "$(_now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+cp -a "$READY_PREFIX" "$WINEPREFIX"
+rm -f "$WINEPREFIX/.tockel-ready"
+# The user's temporary directory as Windows programs see it.
+TEMP_DIR="$WINEPREFIX/drive_c/users/$(id -un)/Temp"
+FONT="$TEMP_DIR/Commodore Pixeled.ttf"
+KEY='HKCU\Software\Quolmi\Tockel'
+
+start_x() {
+  local number="$_tmp/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$number" 2>"$_tmp/xvfb.log" &
+  _started+=($!)
+  wait_for 10 grep -q '[0-9]' "$number" || fail "Xvfb did not start: $(cat "$_tmp/xvfb.log")"
+  DISPLAY=":$(tr -dc 0-9 <"$number")"
+  export DISPLAY
+  wait_for 10 xdpyinfo || fail "display $DISPLAY does not answer"
+  mkdir -p "$HOME/.icewm"
+  cat >"$HOME/.icewm/preferences" <<'PREFS'
+ShowTaskBar=1
+TaskBarShowTray=1
+TaskBarShowClock=0
+TaskBarShowAPMStatus=0
+TaskBarShowMailboxStatus=0
+PREFS
+  icewm >"$_tmp/icewm.log" 2>&1 &
+  _started+=($!)
+  wait_for 10 _wm_ready || fail "icewm did not start: $(cat "$_tmp/icewm.log")"
+  xcompmgr >"$_tmp/xcompmgr.log" 2>&1 &
+  _started+=($!)
+  wait_for 10 _compositor_ready || fail "xcompmgr did not start"
+}
+
+_wm_ready() {
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' && xwininfo -root -tree | grep -q '"SystemTray"'
+}
+_compositor_ready() { xwininfo -root -children | grep -q '"xcompmgr"'; }
+
+# start_tockel: starts the clock and waits until its window is mapped; sets
+# TOCKEL_PID and CLOCK (the X window id, decimal).
+start_tockel() {
+  wine "$TOCKEL" >>"$_tmp/tockel.log" 2>&1 &
+  TOCKEL_PID=$!
+  _started+=("$TOCKEL_PID")
+  wait_for 30 clock_window || fail "no clock window"
+  CLOCK=$(clock_window)
+  wait_for 10 _viewable "$CLOCK" || fail "clock window never mapped"
+}
+
+# await_exit WHAT: waits until the clock has ended, with status 0.
+await_exit() {
+  wait_for 15 _gone "$TOCKEL_PID" || fail "the clock did not end $1"
+  local status=0 i
+  wait "$TOCKEL_PID" || status=$?
+  for i in "${!_started[@]}"; do [ "${_started[i]}" = "$TOCKEL_PID" ] && unset '_started[i]'; done
+  _started=("${_started[@]}")
+  [ "$status" -eq 0 ] || fail "the clock ended $1 with status $status"
+}
+
+stop_tockel() {
+  clock_keys Escape
+  await_exit "after Escape"
+}
+
+_gone() { ! kill -0 "$1" 2>/dev/null; }
+_viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
+
+# Wine names each X window after its Win32 window's title.
+window_named() { xdotool search --name "$1" 2>/dev/null | head -n 1 | grep .; }
+# The mapped one: Wine may keep an unmapped X window of the same name.
+clock_window() { xdotool search --onlyvisible --name '^tockelFORM$' 2>/dev/null | tail -n 1 | grep .; }
+
+geometry() {
+  local X0 Y0 WIDTH0 HEIGHT0
+  eval "$(xdotool getwindowgeometry --shell "$1" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=\([0-9-]*\)$/\10=\2/p')"
+  X=$X0 Y=$Y0 WIDTH=$WIDTH0 HEIGHT=$HEIGHT0
+}
+geometry_is() {
+  geometry "$1"
+  [ "$X $Y $WIDTH $HEIGHT" = "$2 $3 $4 $5" ]
+}
+
+# pixel X Y: the screen's colour at (X, Y) as "r g b".
+pixel() {
+  import -silent -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n 1
+}
+
+# window_under X Y: the top-level window under the pointer at (X, Y), decimal.
+window_under() {
+  xdotool mousemove "$1" "$2"
+  local WINDOW
+  eval "$(xdotool getmouselocation --shell | grep '^WINDOW=')"
+  echo "$WINDOW"
+}
+
+prop() { xprop -id "$1" "$2"; }
+
+# clock_keys KEYS...: the keys sent to the clock window (Wine takes them from
+# a synthetic event as from the keyboard, whatever has the focus). Wine may
+# give a Win32 window a new X window (after a message box, for one), so the
+# window is looked up again each time; CLOCK follows it.
+clock_keys() {
+  local _
+  for _ in 1 2 3 4 5; do
+    wait_for 5 clock_window || fail "no clock window to type into"
+    CLOCK=$(clock_window)
+    xdotool key --window "$CLOCK" --delay 60 "$@" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  fail "could not type into the clock window"
+}
+
+# reg_value NAME: the value's type and data as `wine reg query` prints them.
+reg_value() {
+  wine reg query "$KEY" /v "$1" 2>/dev/null | tr -d '\r' | awk -v n="$1" 'tolower($1) == tolower(n) { print $2, $3 }'
+}
+
+# The icons docked in icewm's tray.
+tray_icons() {
+  local embedder
+  for embedder in $(xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "YXTrayEmbedder".*/\1/p'); do
+    xwininfo -id "$embedder" -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'
+  done
+}

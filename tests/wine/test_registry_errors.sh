@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Settings of the wrong type: a REG_SZ "7" (four bytes, another type) and an
+# eight-byte REG_BINARY each give their message in a box captioned "Tockel";
+# the clock still comes up, and its next close writes all nine values right.
+source "$(dirname "$0")/lib.sh"
+
+# store_settings TYPE-OF-NAME...: a complete store of version 110, the named
+# values replaced as given (name:type:data).
+store_settings() {
+  local v
+  for v in version:REG_DWORD:110 width:REG_DWORD:250 height:REG_DWORD:250 top:REG_DWORD:200 left:REG_DWORD:300 \
+    AlphaBlendValue:REG_DWORD:150 timecolor:REG_DWORD:1 ShowTime:REG_DWORD:0 ontop:REG_DWORD:0 "$@"; do
+    IFS=: read -r name type data <<<"$v"
+    wine reg add "$KEY" /v "$name" /t "$type" /d "$data" /f >/dev/null 2>&1 || fail "reg add $v"
+  done
+}
+
+message_box() { window_named '^Tockel$'; }
+
+# box_text: what the message box says, read by a Windows helper in the
+# same prefix (the text is pixels only on the X side).
+box_text() { wine "$WINDOW_TEXTS" Tockel 2>/dev/null | tr -d '\r'; }
+
+# expect_box MESSAGE: a box captioned "Tockel" that says MESSAGE; dismissed.
+expect_box() {
+  wait_for 30 message_box || fail "no message box for: $1"
+  local box text=""
+  for _ in 1 2 3 4 5; do
+    text=$(box_text) && [[ $text == *"$1"* ]] && break
+    sleep 0.3
+  done
+  [[ $text == *"$1"* ]] || fail "the box says '$text', not '$1'"
+  for _ in 1 2 3 4 5; do
+    box=$(message_box) || break
+    xdotool key --window "$box" Return 2>/dev/null || true
+    wait_for 2 _no_box && break
+  done
+  _no_box || fail "the box did not close"
+}
+_no_box() { ! wine "$WINDOW_TEXTS" Tockel >/dev/null 2>&1; }
+
+start_x
+store_settings timecolor:REG_SZ:7
+wine "$TOCKEL" >>"$_tmp/tockel.log" 2>&1 &
+TOCKEL_PID=$!
+_started+=("$TOCKEL_PID")
+expect_box "Invalid data type for 'timecolor'"
+wait_for 20 clock_window || fail "no clock window after the message"
+CLOCK=$(clock_window)
+wait_for 10 _viewable "$CLOCK" || fail "clock window never mapped"
+pass "a REG_SZ \"7\" gives \"Invalid data type for 'timecolor'\" in a box captioned Tockel; the clock runs"
+
+# Size, place and opacity came before the bad value and stay applied.
+wait_for 5 geometry_is "$CLOCK" 300 200 250 250 || fail "values before the bad one: ${WIDTH}x$HEIGHT at ($X, $Y)"
+stop_tockel
+[ "$(reg_value timecolor)" = "REG_DWORD 0x1" ] || fail "timecolor after the close: $(reg_value timecolor)"
+pass "the next close writes timecolor as REG_DWORD 1"
+
+store_settings width:REG_BINARY:0102030405060708
+start_tockel_expecting_box() {
+  wine "$TOCKEL" >>"$_tmp/tockel.log" 2>&1 &
+  TOCKEL_PID=$!
+  _started+=("$TOCKEL_PID")
+}
+start_tockel_expecting_box
+expect_box "Failed to get data for 'width'"
+wait_for 20 clock_window || fail "no clock window after the message"
+CLOCK=$(clock_window)
+wait_for 5 geometry_is "$CLOCK" 386 246 239 239 || fail "defaults after a bad width: ${WIDTH}x$HEIGHT at ($X, $Y)"
+pass "an eight-byte REG_BINARY gives \"Failed to get data for 'width'\"; the clock comes up with its defaults"
+stop_tockel
+[ "$(reg_value width)" = "REG_DWORD 0xef" ] || fail "width after the close: $(reg_value width)"
+pass "the next close writes width as REG_DWORD 239"

@@ -1,0 +1,23 @@
+#!/bin/sh
+# Runs a Windows program under Wine in the prefix $TOCKEL_WINE_PREFIX, which
+# is made on first use (wineboot takes 10 to 15 s; later runs reuse it). Used
+# as the cross build's test emulator, so ctest and the test discovery run the
+# Windows tests like native ones. Without a display: the core tests need none,
+# and no X server of the caller's should see them.
+set -eu
+prefix=${TOCKEL_WINE_PREFIX:?set TOCKEL_WINE_PREFIX to a directory for the Wine prefix}
+export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+mkdir -p "$(dirname "$prefix")"
+# Several tests may start at once: the first makes the prefix, the others
+# wait for it under the lock.
+(
+  flock 9
+  if [ ! -f "$prefix/.tockel-ready" ]; then
+    rm -rf "$prefix"
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+    touch "$prefix/.tockel-ready"
+  fi
+) 9>"$prefix.lock"
+exec wine "$@"
