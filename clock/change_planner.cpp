@@ -2,25 +2,37 @@
 
 namespace tockel {
 
-ChangePlanner::Picture ChangePlanner::At(const FlagGeometry& shapes, int W, int H, int second_of_day) {
-  FlagGeometry g;
-  g.HourShape = shapes.HourShape;
-  g.MinuteShape = shapes.MinuteShape;
-  const int hour = second_of_day / 3600, minute = second_of_day / 60 % 60, second = second_of_day % 60;
-  ComputeFlags(g, W, H, hour, minute, second);
-  return {g.HourPolygon, g.MinutePolygon, hour, minute};
-}
-
 int ChangePlanner::SecondsToNextChange(const FlagGeometry& shapes, int W, int H, bool show_time, int second_of_day,
                                        int limit) {
-  const Picture now = At(shapes, W, H, second_of_day);
-  for (int ahead = 1; ahead < limit; ++ahead) {
-    const int t = (second_of_day + ahead) % kSecondsPerDay;
-    const Picture then = At(shapes, W, H, t);
-    if (then.hour != now.hour || then.minute != now.minute) return ahead;
-    if (show_time && (then.hour_of_day != now.hour_of_day || then.minute_of_hour != now.minute_of_hour)) return ahead;
+  const auto hour_of = [](int t) { return t / 3600; };
+  const auto minute_of = [](int t) { return t / 60 % 60; };
+  const auto second_of = [](int t) { return t % 60; };
+
+  Picture now;
+  if (last_ && last_->W == W && last_->H == H && last_->second_of_day == second_of_day &&
+      last_->hour_shape == shapes.HourShape && last_->minute_shape == shapes.MinuteShape) {
+    now = *last_;
+  } else {
+    now = {W, H, second_of_day, shapes.HourShape, shapes.MinuteShape,
+           HourFlag(shapes.HourShape, W, H, hour_of(second_of_day), minute_of(second_of_day)),
+           MinuteFlag(shapes.MinuteShape, W, H, minute_of(second_of_day), second_of(second_of_day))};
   }
-  return limit;
+  Picture then = now;
+  int ahead = 1;
+  for (; ahead < limit; ++ahead) {
+    const int t = (second_of_day + ahead) % kSecondsPerDay;
+    const bool new_minute = second_of(t) == 0;
+    // The hour flag and the text move only with the minute.
+    if (new_minute && show_time) break;
+    then.second_of_day = t;
+    then.minute = MinuteFlag(shapes.MinuteShape, W, H, minute_of(t), second_of(t));
+    if (new_minute) then.hour = HourFlag(shapes.HourShape, W, H, hour_of(t), minute_of(t));
+    if (then.minute != now.minute || then.hour != now.hour) {
+      last_ = then;
+      return ahead;
+    }
+  }
+  return ahead;
 }
 
 }  // namespace tockel

@@ -6,6 +6,7 @@
 // a fixed tick to find, most of the time, the picture it already shows.
 
 #include <array>
+#include <optional>
 
 #include "clock/flag_geometry.h"
 #include "core/types.h"
@@ -24,10 +25,13 @@ class ChangePlanner {
 
  private:
   struct Picture {
+    int W = 0, H = 0, second_of_day = 0;
+    std::array<TPoint, 4> hour_shape{}, minute_shape{};
     std::array<TPoint, 4> hour{}, minute{};
-    int hour_of_day = 0, minute_of_hour = 0;
   };
-  Picture At(const FlagGeometry& shapes, int W, int H, int second_of_day);
+  // The picture where the last search stopped: the next one nearly always
+  // starts there.
+  std::optional<Picture> last_;
 };
 
 }  // namespace tockel

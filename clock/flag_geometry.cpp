@@ -25,38 +25,50 @@ TPoint ScalePoint(TPoint P, Extended XF, Extended YF) {
   return {Coordinate(Round(Extended(P.X) * XF)), Coordinate(Round(Extended(P.Y) * YF))};
 }
 
-TPoint RotPoint(TPoint P, Extended A) {
-  const Extended c = Cos(A);
-  const Extended s = Sin(A);
+// Turned by the angle whose cosine and sine are given: one evaluation of
+// each serves all four corners of a flag.
+TPoint Rotated(TPoint P, Extended c, Extended s) {
   const Extended x(P.X);
   const Extended y(P.Y);
   return {Coordinate(Round(c * x - s * y)), Coordinate(Round(s * x + c * y))};
 }
 
+TPoint RotPoint(TPoint P, Extended A) { return Rotated(P, Cos(A), Sin(A)); }
+
 TPoint offsetpoint(TPoint P, TPoint Q) {
   return {Coordinate(std::int64_t{P.X} + Q.X), Coordinate(std::int64_t{P.Y} + Q.Y)};
 }
 
-void ComputeFlags(FlagGeometry& g, int W, int H, int hour, int minute, int second) {
+namespace {
+
+void CheckSize(int W, int H) {
   if (W < 1 || H < 1) throw std::invalid_argument("window size must be positive");
+}
+
+void CheckTime(int hour, int minute, int second) {
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
     throw std::invalid_argument("time of day out of range");
   }
+}
 
-  // 13 .. 23 fold onto 1 .. 11; noon stays 12 and midnight 0, a whole turn
-  // apart, so both show the same flags.
-  g.Hours = Extended(hour > 12 ? hour - 12 : hour);
-  g.Minutes = Extended(minute);
-  g.Seconds = Extended(second);
+// The hour on the 12-hour dial: 13 .. 23 fold onto 1 .. 11; noon stays 12 and
+// midnight 0, a whole turn apart, so both show the same flags.
+Extended DialHours(int hour) { return Extended(hour > 12 ? hour - 12 : hour); }
 
-  const Extended pi = Pi();
-  // The hour flag trails the plain hour position by a quarter of an hour, so
-  // that at 3:15 both flags lie exactly as in the logo.
-  const Extended hour_angle =
-      ((g.Minutes - Extended(15)) / Extended(60) + g.Hours) * Extended(2) * pi / Extended(12) + ThreeHalvesPi();
-  const Extended minute_angle =
-      (g.Seconds / Extended(60) + g.Minutes) * Extended(2) * pi / Extended(60) + ThreeHalvesPi();
+// The hour flag trails the plain hour position by a quarter of an hour, so
+// that at 3:15 both flags lie exactly as in the logo.
+Extended HourAngle(Extended hours, Extended minutes) {
+  return ((minutes - Extended(15)) / Extended(60) + hours) * Extended(2) * Pi() / Extended(12) + ThreeHalvesPi();
+}
 
+Extended MinuteAngle(Extended minutes, Extended seconds) {
+  return (seconds / Extended(60) + minutes) * Extended(2) * Pi() / Extended(60) + ThreeHalvesPi();
+}
+
+// A flag of the given shape turned by angle about its pivot. Scale first, so
+// that a flag's length follows the width and its height the height at every
+// angle; round after scaling and again after turning.
+std::array<TPoint, 4> Flag(const std::array<TPoint, 4>& shape, int W, int H, Extended angle, bool upper) {
   const Extended w(W);
   const Extended h(H);
   const Extended xf = w / Extended(200);
@@ -64,17 +76,39 @@ void ComputeFlags(FlagGeometry& g, int W, int H, int hour, int minute, int secon
   const Extended tenth = Extended::Ratio(1, 10);
   const Extended pivot_offset = Extended::Ratio(108, 1000);
   const auto pivot_x = Coordinate(Round(w / Extended(2) + w * tenth));
-  const TPoint hour_pivot{pivot_x, Coordinate(Round(h / Extended(2) - h * pivot_offset))};
-  const TPoint minute_pivot{pivot_x, Coordinate(Round(h / Extended(2) + h * pivot_offset))};
+  const TPoint pivot{pivot_x, Coordinate(Round(upper ? h / Extended(2) - h * pivot_offset
+                                                     : h / Extended(2) + h * pivot_offset))};
+  const Extended c = Cos(angle);
+  const Extended s = Sin(angle);
+  std::array<TPoint, 4> polygon;
+  for (std::size_t i = 0; i < 4; ++i) polygon[i] = offsetpoint(Rotated(ScalePoint(shape[i], xf, yf), c, s), pivot);
+  return polygon;
+}
 
-  // Scale first, so that a flag's length follows the width and its height
-  // the height at every angle; round after scaling and again after turning.
-  for (std::size_t i = 0; i < 4; ++i) {
-    g.HourPolygon[i] = offsetpoint(RotPoint(ScalePoint(g.HourShape[i], xf, yf), hour_angle), hour_pivot);
-  }
-  for (std::size_t i = 0; i < 4; ++i) {
-    g.MinutePolygon[i] = offsetpoint(RotPoint(ScalePoint(g.MinuteShape[i], xf, yf), minute_angle), minute_pivot);
-  }
+}  // namespace
+
+std::array<TPoint, 4> HourFlag(const std::array<TPoint, 4>& shape, int W, int H, int hour, int minute) {
+  CheckSize(W, H);
+  CheckTime(hour, minute, 0);
+  return Flag(shape, W, H, HourAngle(DialHours(hour), Extended(minute)), true);
+}
+
+std::array<TPoint, 4> MinuteFlag(const std::array<TPoint, 4>& shape, int W, int H, int minute, int second) {
+  CheckSize(W, H);
+  CheckTime(0, minute, second);
+  return Flag(shape, W, H, MinuteAngle(Extended(minute), Extended(second)), false);
+}
+
+void ComputeFlags(FlagGeometry& g, int W, int H, int hour, int minute, int second) {
+  CheckSize(W, H);
+  CheckTime(hour, minute, second);
+  const std::array<TPoint, 4> hour_polygon = HourFlag(g.HourShape, W, H, hour, minute);
+  const std::array<TPoint, 4> minute_polygon = MinuteFlag(g.MinuteShape, W, H, minute, second);
+  g.Hours = DialHours(hour);
+  g.Minutes = Extended(minute);
+  g.Seconds = Extended(second);
+  g.HourPolygon = hour_polygon;
+  g.MinutePolygon = minute_polygon;
 }
 
 }  // namespace tockel

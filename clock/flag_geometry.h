@@ -43,6 +43,12 @@ TPoint RotPoint(TPoint P, Extended A);
 // (P.X + Q.X, P.Y + Q.Y). Throws std::out_of_range on 32-bit overflow.
 TPoint offsetpoint(TPoint P, TPoint Q);
 
+// The hour flag alone, for a W x H window: it moves with the hour (0 .. 23)
+// and the minute only. Throws std::invalid_argument for W or H below 1.
+std::array<TPoint, 4> HourFlag(const std::array<TPoint, 4>& shape, int W, int H, int hour, int minute);
+// The minute flag alone: it moves with the minute and the second.
+std::array<TPoint, 4> MinuteFlag(const std::array<TPoint, 4>& shape, int W, int H, int minute, int second);
+
 // Fills g.Hours, g.Minutes, g.Seconds, g.HourPolygon and g.MinutePolygon for a
 // W x H pixel window at hour:minute:second (hour 0 .. 23 on the 24-hour clock)
 // from g.HourShape and g.MinuteShape. Throws std::invalid_argument for W or H

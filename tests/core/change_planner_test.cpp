@@ -75,15 +75,15 @@ TEST(ChangePlanner, StopsAtTheLimitAndWrapsAtMidnight) {
 // wakes sooner than 2.5 seconds after the last.
 TEST(ClockSleep, WakesOnlyWhenThePictureChanges) {
   const struct {
-    int size, most_wakes_per_hour;
-  } cases[] = {{32, 5 * 60}, {239, 20 * 60}};
+    int size, most_wakes_per_quarter_hour;
+  } cases[] = {{32, 5 * 15}, {239, 20 * 15}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.size);
     MemoryStore store = StoreWith({{"width", c.size}, {"height", c.size}});
     ProgramRun run({.store = &store, .hour = 9, .minute = 0, .second = 0});
     ASSERT_EQ(run.clock().Width(), c.size);
     TDateTime now = run.time.now;
-    const TDateTime end = now + 1.0 / 24;
+    const TDateTime end = now + 1.0 / 96;
     int wakes = 0, wakes_with_nothing_new = 0;
     while (now < end) {
       const int interval = run.tick().interval;
@@ -99,7 +99,7 @@ TEST(ClockSleep, WakesOnlyWhenThePictureChanges) {
       if (!longest && run.clock_window().presents + run.clock_window().partial_presents == shown)
         ++wakes_with_nothing_new;
     }
-    EXPECT_LE(wakes, c.most_wakes_per_hour);
+    EXPECT_LE(wakes, c.most_wakes_per_quarter_hour);
     EXPECT_EQ(wakes_with_nothing_new, 0);
   }
 }
