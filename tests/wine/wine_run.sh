@@ -20,4 +20,23 @@ mkdir -p "$(dirname "$prefix")"
     touch "$prefix/.tockel-ready"
   fi
 ) 9>"$prefix.lock"
-exec wine "$@"
+# A wine server that is shutting down as the last test leaves it can reset
+# the connection of one just starting ("wine client error"). A run that
+# failed without printing anything never reached the program, so it is tried
+# again; a program that ran reports as it is.
+out=$(mktemp)
+err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
+attempt=1
+while :; do
+  status=0
+  wine "$@" >"$out" 2>"$err" || status=$?
+  if [ "$status" -ne 0 ] && [ "$attempt" -lt 3 ] && [ ! -s "$out" ]; then
+    attempt=$((attempt + 1))
+    sleep 1
+    continue
+  fi
+  cat "$out"
+  cat "$err" >&2
+  exit "$status"
+done
