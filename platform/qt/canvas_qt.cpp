@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <algorithm>
+#include <utility>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -22,20 +23,6 @@ namespace {
 
 QRgb* Row(QImage& img, int y) { return reinterpret_cast<QRgb*>(img.scanLine(y)); }
 const QRgb* Row(const QImage& img, int y) { return reinterpret_cast<const QRgb*>(img.constScanLine(y)); }
-
-// The intersection of r with [0, w) x [0, h), or an empty rectangle.
-TRect Intersect(const TRect& r, int w, int h) {
-  TRect c{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, w), std::min(r.Bottom, h)};
-  if (c.Left >= c.Right || c.Top >= c.Bottom) return {};
-  return c;
-}
-
-// Source coordinate for destination offset d of a span of dst_len pixels that
-// maps src_len source pixels: the source pixel under the destination pixel's
-// centre. Whole pixels only, so nothing is blended.
-int SourceIndex(std::int64_t d, std::int64_t dst_len, std::int64_t src_len) {
-  return static_cast<int>(((2 * d + 1) * src_len) / (2 * dst_len));
-}
 
 QPainter::RenderHints NoSmoothing() { return {}; }
 
@@ -75,33 +62,17 @@ TColor QtCanvas::Pixel(int x, int y) const { return FromQRgb(Row(image_, y)[x]);
 
 template <typename F>
 void QtCanvas::ForEachPart(const TRect& r, F&& f) const {
-  const TRect k = Intersect(r, Width(), Height());
-  if (k.Right == 0) return;
-  if (!clipped_) {
-    f(k);
-    return;
-  }
-  for (const TRect& c : clip_) {
-    const TRect p{std::max(k.Left, c.Left), std::max(k.Top, c.Top), std::min(k.Right, c.Right),
-                  std::min(k.Bottom, c.Bottom)};
-    if (p.Left < p.Right && p.Top < p.Bottom) f(p);
-  }
+  clip_.ForEachPart(r, Width(), Height(), std::forward<F>(f));
 }
 
-void QtCanvas::SetClip(std::span<const TRect> parts) {
-  clipped_ = true;
-  clip_.assign(parts.begin(), parts.end());
-}
+void QtCanvas::SetClip(std::span<const TRect> parts) { clip_.Set(parts); }
 
-void QtCanvas::ResetClip() {
-  clipped_ = false;
-  clip_.clear();
-}
+void QtCanvas::ResetClip() { clip_.Reset(); }
 
 void QtCanvas::ClipPainter(QPainter& painter) const {
-  if (!clipped_) return;
+  if (!clip_.Active()) return;
   QRegion region;
-  for (const TRect& c : clip_)
+  for (const TRect& c : clip_.Parts())
     if (c.Left < c.Right && c.Top < c.Bottom) region += QRect(c.Left, c.Top, c.Right - c.Left, c.Bottom - c.Top);
   painter.setClipRegion(region);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/canvas_clip.h"
 #include "platform/canvas.h"
 
 class QPainter;
@@ -77,8 +78,7 @@ class QtCanvas final : public Canvas {
   void ForEachPart(const TRect& r, F&& f) const;
   void ClipPainter(QPainter& painter) const;
   QImage image_;
-  bool clipped_ = false;
-  std::vector<TRect> clip_;
+  CanvasClip clip_;
   TextStamp stamp_;
 };
 

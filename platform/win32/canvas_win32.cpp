@@ -1,6 +1,7 @@
 #include "platform/win32/canvas_win32.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 #include <stdexcept>
 
@@ -10,19 +11,6 @@
 namespace tockel::platform {
 
 namespace {
-
-TRect Intersect(const TRect& r, int w, int h) {
-  TRect c{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, w), std::min(r.Bottom, h)};
-  if (c.Left >= c.Right || c.Top >= c.Bottom) return {};
-  return c;
-}
-
-// The source pixel under the centre of destination pixel d, for a span of
-// dst_len pixels showing src_len source pixels: whole pixels, nothing blended.
-// The Linux canvas scales by the same rule, so both draw the same face.
-int SourceIndex(std::int64_t d, std::int64_t dst_len, std::int64_t src_len) {
-  return static_cast<int>(((2 * d + 1) * src_len) / (2 * dst_len));
-}
 
 COLORREF Ref(TColor c) { return static_cast<COLORREF>(c); }
 
@@ -68,35 +56,19 @@ TColor Win32Canvas::Pixel(int x, int y) const { return FromDibPixel(View().Row(y
 
 template <typename F>
 void Win32Canvas::ForEachPart(const TRect& r, F&& f) const {
-  const TRect k = Intersect(r, width_, height_);
-  if (k.Right == 0) return;
-  if (!clipped_) {
-    f(k);
-    return;
-  }
-  for (const TRect& c : clip_) {
-    const TRect p{std::max(k.Left, c.Left), std::max(k.Top, c.Top), std::min(k.Right, c.Right),
-                  std::min(k.Bottom, c.Bottom)};
-    if (p.Left < p.Right && p.Top < p.Bottom) f(p);
-  }
+  clip_.ForEachPart(r, width_, height_, std::forward<F>(f));
 }
 
-void Win32Canvas::SetClip(std::span<const TRect> parts) {
-  clipped_ = true;
-  clip_.assign(parts.begin(), parts.end());
-}
+void Win32Canvas::SetClip(std::span<const TRect> parts) { clip_.Set(parts); }
 
-void Win32Canvas::ResetClip() {
-  clipped_ = false;
-  clip_.clear();
-}
+void Win32Canvas::ResetClip() { clip_.Reset(); }
 
 template <typename F>
 void Win32Canvas::WithGdi(F&& draw) {
   HRGN region = nullptr;
-  if (clipped_) {
+  if (clip_.Active()) {
     region = ::CreateRectRgn(0, 0, 0, 0);
-    for (const TRect& c : clip_) {
+    for (const TRect& c : clip_.Parts()) {
       if (c.Left >= c.Right || c.Top >= c.Bottom) continue;
       HRGN part = ::CreateRectRgn(c.Left, c.Top, c.Right, c.Bottom);
       ::CombineRgn(region, region, part, RGN_OR);

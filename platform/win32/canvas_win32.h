@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/canvas_clip.h"
 #include "platform/canvas.h"
 #include "platform/win32/picture_win32.h"
 #include "platform/win32/windows_api.h"
@@ -58,8 +59,7 @@ class Win32Canvas final : public Canvas {
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ old_bitmap_ = nullptr;
   std::uint32_t* bits_ = nullptr;
-  bool clipped_ = false;
-  std::vector<TRect> clip_;
+  CanvasClip clip_;
   // The font last asked for; the clock asks for the same one every frame.
   HFONT font_ = nullptr;
   std::string font_family_;

@@ -1,0 +1,64 @@
+#pragma once
+// What the pixel canvases of every platform share: the clip that limits
+// drawing to a frame's changed parts, and the whole-pixel scaling rule, so
+// that every platform draws the same pixels.
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "core/types.h"
+
+namespace tockel {
+
+// The intersection of r with [0, w) x [0, h), or an empty rectangle.
+inline TRect IntersectWithin(const TRect& r, int w, int h) {
+  const TRect c{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, w), std::min(r.Bottom, h)};
+  if (c.Left >= c.Right || c.Top >= c.Bottom) return {};
+  return c;
+}
+
+// The source pixel under the centre of destination pixel d, for a span of
+// dst_len pixels showing src_len source pixels: whole pixels, nothing blended.
+inline int SourceIndex(std::int64_t d, std::int64_t dst_len, std::int64_t src_len) {
+  return static_cast<int>(((2 * d + 1) * src_len) / (2 * dst_len));
+}
+
+// A canvas's clip: the parts drawing may touch, or everything when unset.
+class CanvasClip {
+ public:
+  void Set(std::span<const TRect> parts) {
+    active_ = true;
+    parts_.assign(parts.begin(), parts.end());
+  }
+  void Reset() {
+    active_ = false;
+    parts_.clear();
+  }
+  bool Active() const { return active_; }
+  std::span<const TRect> Parts() const { return parts_; }
+
+  // Calls f with each non-empty part of r that lies inside a w x h canvas and
+  // inside the clip.
+  template <typename F>
+  void ForEachPart(const TRect& r, int w, int h, F&& f) const {
+    const TRect k = IntersectWithin(r, w, h);
+    if (k.Right == 0) return;
+    if (!active_) {
+      f(k);
+      return;
+    }
+    for (const TRect& c : parts_) {
+      const TRect p{std::max(k.Left, c.Left), std::max(k.Top, c.Top), std::min(k.Right, c.Right),
+                    std::min(k.Bottom, c.Bottom)};
+      if (p.Left < p.Right && p.Top < p.Bottom) f(p);
+    }
+  }
+
+ private:
+  bool active_ = false;
+  std::vector<TRect> parts_;
+};
+
+}  // namespace tockel
