@@ -2,7 +2,7 @@
 
 namespace tockel {
 
-Program::Program(ClockServices& services) : clock_(services) {
+Program::Program(ClockServices& services) : time_(services.clock), clock_(services) {
   // The desktop runs every menu, tray and timer callback as an event handler
   // (RunHandler), so a failure in one becomes a message box.
   platform::Desktop& desktop = services.desktop;
@@ -33,9 +33,11 @@ Program::Program(ClockServices& services) : clock_(services) {
   help_->SetWaveTimer(wave_timer_.get());
   platform::RunHandler(desktop, [this] { help_->Create(); });
   clock_.SetHelpWindow(help_.get());
+  time_.OnChange([this, &desktop] { platform::RunHandler(desktop, [this] { clock_.OnClockChange(); }); });
 }
 
 Program::~Program() {
+  time_.OnChange(nullptr);
   // The clock outlives the help window, which holds on to it.
   clock_.SetHelpWindow(nullptr);
 }

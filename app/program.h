@@ -26,6 +26,7 @@ class Program {
   HelpWindow& Help() { return *help_; }
 
  private:
+  platform::Clock& time_;
   ClockWindow clock_;
   std::unique_ptr<platform::PopupMenu> clock_menu_;
   std::unique_ptr<platform::TrayIcon> tray_;

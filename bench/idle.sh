@@ -2,12 +2,18 @@
 # What the clock costs while it sits on the desktop: CPU milliseconds and
 # context switches per minute, resident memory, and the time from start to
 # the first frame on screen. Runs the real clock on its own Xvfb with icewm
-# and xcompmgr, at 239 x 239 and 1000 x 1000, with the help window shown and
-# its wave off and on, and oclock (x11-apps) in the same run for reference.
+# and xcompmgr, at 32 x 32, 239 x 239 and 1000 x 1000, with the help window
+# shown and its wave off and on; then, in the same run for reference, oclock
+# (x11-apps), a plain Qt clock that repaints every second, and a shown Qt
+# window whose timer wakes every 2.5 s and does nothing (the least a Qt wake
+# costs here). Context switches count wakes: a sleeping thread that wakes
+# switches in once. The last column is CPU per switch.
 # Usage: bench/idle.sh path/to/tockel [seconds per measurement, default 60]
+#        [path/to/naive_clock, default beside the clock's build]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 seconds=${2:-60}
+naive=$(realpath "${3:-$(dirname "$1")/../bench/naive_clock}")
 source "$here/../tests/desktop/lib.sh" "$1"
 
 # cpu_ns PID: CPU time of all the process's threads so far, in nanoseconds
@@ -26,7 +32,20 @@ measure() {
   c1=$(cpu_ns "$pid") s1=$(switches "$pid")
   awk -v n="$name" -v c=$((c1 - c0)) -v s=$((s1 - s0)) -v d="$seconds" \
       -v anon="$(status_kb "$pid" RssAnon)" -v rss="$(status_kb "$pid" VmRSS)" -v first="${first_ms:--}" \
-    'BEGIN { printf "%-34s %10.1f %10.1f %10.1f %9.1f %8s\n", n, c / 1e6 * 60 / d, s * 60 / d, anon / 1024, rss / 1024, first }'
+    'BEGIN { printf "%-34s %10.2f %10.1f %10.1f %9.1f %8s %8.0f\n", n, c / 1e6 * 60 / d, s * 60 / d, anon / 1024, rss / 1024, first, s ? c / 1e3 / s : 0 }'
+}
+
+# start_other SEARCH_FLAG PATTERN COMMAND...: starts a reference program,
+# waits for its window (xdotool search SEARCH_FLAG PATTERN) and sets first_ms.
+start_other() {
+  local flag=$1 pattern=$2 t0
+  shift 2
+  t0=$(_now_ms)
+  "$@" >>"$_tmp/other.log" 2>&1 &
+  other_pid=$!
+  _started+=("$other_pid")
+  until search_windows --onlyvisible "$flag" "$pattern" >/dev/null; do sleep 0.005; done
+  first_ms=$(($(_now_ms) - t0))
 }
 
 # start_timed: starts the clock and sets first_ms to the time until its
@@ -48,8 +67,8 @@ settings_for_size() {
 }
 
 start_x
-printf '%-34s %10s %10s %10s %9s %8s\n' "" "CPU ms/min" "switch/min" "RssAnon MB" "VmRSS MB" "first ms"
-for size in 239 1000; do
+printf '%-34s %10s %10s %10s %9s %8s %8s\n' "" "CPU ms/min" "switch/min" "RssAnon MB" "VmRSS MB" "first ms" "us/switch"
+for size in 32 239 1000; do
   settings_for_size "$size"
   start_timed
   measure "tockel ${size}x${size}" "$TOCKEL_PID"
@@ -66,11 +85,15 @@ for size in 239 1000; do
 done
 
 if command -v oclock >/dev/null; then
-  t0=$(_now_ms)
-  oclock -geometry 239x239+10+10 &
-  pid=$!
-  _started+=("$pid")
-  until search_windows --onlyvisible --classname "^oclock$" >/dev/null; do sleep 0.005; done
-  first_ms=$(($(_now_ms) - t0))
-  measure "oclock 239x239 (reference)" "$pid"
+  start_other --classname '^oclock$' oclock -geometry 239x239+10+10
+  measure "oclock 239x239 (reference)" "$other_pid"
+  kill "$other_pid"
+fi
+if [ -x "$naive" ]; then
+  start_other --name '^naive clock$' "$naive" --size 239
+  measure "plain Qt clock 239x239 (reference)" "$other_pid"
+  kill "$other_pid"
+  start_other --name '^bare timer$' "$naive" --size 239 --timer-only 2500
+  measure "Qt timer every 2.5 s (reference)" "$other_pid"
+  kill "$other_pid"
 fi

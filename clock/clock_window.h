@@ -128,6 +128,9 @@ class ClockWindow : public platform::Form, public ClockControl, private Settings
 
   // Handlers of the timer, the tray icon and the menu items.
   void OnTick();
+  // The system's time or zone changed, or the machine woke: the picture is
+  // drawn for the new time at once, and the next wake planned from it.
+  void OnClockChange() { Redraw(); }
   void OnTrayClick(platform::MouseButton button);
   void OnShowHelp();
   void OnVisitSite();

@@ -2,6 +2,7 @@
 // The system services beside the desktop: the local clock, the font table and
 // the user's private runtime directory.
 
+#include <functional>
 #include <string>
 
 #include "core/date_time.h"
@@ -19,6 +20,10 @@ class Clock {
   virtual TDateTime Now() = 0;
   // The separator between hours and minutes in the user's locale (":" mostly).
   virtual std::string TimeSeparator() = 0;
+  // Calls on_change, from the event loop, whenever the time Now() tells may
+  // have jumped: the wall clock was set, the local time zone changed, or the
+  // machine woke from suspend. A clock that cannot tell never calls it.
+  virtual void OnChange(std::function<void()> on_change) { (void)on_change; }
 };
 
 // Fonts registered for this run, asked for by family name afterwards.

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <stdexcept>
 #include <time.h>
+#include <utility>
 
 namespace tockel::platform {
 
@@ -27,12 +28,14 @@ std::string FileKey(const std::string& path) {
 }  // namespace
 
 // The C library's local time, not QDateTime's: Qt re-reads the time zone on
-// every call, which is most of what an idle tick costs. The zone is looked up
-// again once a minute, so a change of the system's zone still shows soon.
+// every call, which is most of what an idle tick costs. While the zone file is
+// watched, the zone is looked up again only when it changes; otherwise once a
+// minute, so a change of the system's zone still shows soon.
 TDateTime QtClock::Now() {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
-  if (!zone_checked_at_ || ts.tv_sec - *zone_checked_at_ >= 60 || ts.tv_sec < *zone_checked_at_) {
+  const bool watched = watch_ && watch_->WatchesZone();
+  if (!zone_checked_at_ || (!watched && (ts.tv_sec - *zone_checked_at_ >= 60 || ts.tv_sec < *zone_checked_at_))) {
     tzset();
     zone_checked_at_ = ts.tv_sec;
   }
@@ -40,6 +43,15 @@ TDateTime QtClock::Now() {
   if (!localtime_r(&ts.tv_sec, &local)) throw std::runtime_error("the local time is not available");
   return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                         std::min(local.tm_sec, 59), static_cast<int>(ts.tv_nsec / 1000000));
+}
+
+void QtClock::OnChange(std::function<void()> on_change) {
+  watch_.reset();
+  if (!on_change) return;
+  watch_ = std::make_unique<ClockWatch>(zone_file_, [this, on_change = std::move(on_change)] {
+    zone_checked_at_.reset();  // the zone may be another now
+    on_change();
+  });
 }
 
 std::string TimeSeparatorOf(const std::string& format) {

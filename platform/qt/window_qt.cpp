@@ -151,7 +151,36 @@ void QtWindow::Present(const Picture& frame, std::span<const TRect> changed) {
       for (const TRect& r : changed) Translucify(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
     }
   }
+  if (DrawDirectly(changed)) return;
   for (const TRect& r : changed) update(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
+}
+
+// An idle tick's few changed parts go to the X window straight away, beside
+// Qt's backing store rather than through it: Qt's repaint would first wait
+// for the X server to confirm it has read the last frame from shared memory,
+// a round trip and two thread hand-offs on every wake. The backing store
+// still gets the pixels, so what Qt shows later (on an expose) is current.
+// Large parts (a big clock's flags) still go Qt's way: through the socket they
+// would cost more copying than the round trip saves.
+bool QtWindow::DrawDirectly(std::span<const TRect> changed) {
+  constexpr long long kMostDirectBytes = 64 * 1024;
+  if (native_wayland_ || !x11::Available() || !Mapped()) return false;
+  QRegion region;
+  for (const TRect& r : changed) region += QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  region &= frame_.rect();
+  long long bytes = 0;
+  for (const QRect& r : region) bytes += 4LL * r.width() * r.height();
+  if (bytes > kMostDirectBytes) return false;
+  QBackingStore* store = backingStore();
+  QPaintDevice* device = store ? store->paintDevice() : nullptr;
+  if (!device || device->devType() != QInternal::Image) return false;
+  if (!static_cast<const QImage*>(device)->rect().contains(region.boundingRect())) return false;
+  if (!CopyIntoBackingStore(region)) return false;
+  const WId id = NativeId();
+  for (const QRect& r : region)
+    if (!x11::PutImage(id, Shown(), r)) return false;  // the caller's update() sends them all
+  x11::Flush();
+  return true;
 }
 
 void QtWindow::ReleaseCapture() {

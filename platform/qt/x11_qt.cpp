@@ -5,9 +5,11 @@
 #include <xcb/xfixes.h>
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -168,6 +170,65 @@ void SetShape(WId window, std::span<const QRect> rects) {
                  static_cast<std::uint16_t>(q.width()), static_cast<std::uint16_t>(q.height())});
   xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED, Win(window), 0, 0,
                        static_cast<std::uint32_t>(r.size()), r.data());
+}
+
+namespace {
+
+// The drawing state of the window last drawn into: its depth (asked once,
+// a round trip) and a graphics context for it.
+struct PutTarget {
+  xcb_window_t window = XCB_WINDOW_NONE;
+  xcb_gcontext_t gc = 0;
+  std::uint8_t depth = 0;
+  bool usable = false;
+};
+
+bool ThirtyTwoBitPixels(xcb_connection_t* c, std::uint8_t depth) {
+  const xcb_setup_t* setup = xcb_get_setup(c);
+  if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return false;
+  for (auto it = xcb_setup_pixmap_formats_iterator(setup); it.rem; xcb_format_next(&it))
+    if (it.data->depth == depth) return it.data->bits_per_pixel == 32 && it.data->scanline_pad == 32;
+  return false;
+}
+
+}  // namespace
+
+bool PutImage(WId window, const QImage& image, const QRect& rect) {
+  xcb_connection_t* c = Connection();
+  if (!c || image.depth() != 32) return false;
+  static PutTarget target;
+  if (target.window != Win(window)) {
+    if (target.gc) xcb_free_gc(c, target.gc);
+    target = PutTarget{Win(window)};
+    Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, Win(window)), nullptr));
+    target.usable = g && (g->depth == 24 || g->depth == 32) && ThirtyTwoBitPixels(c, g->depth);
+    if (g) target.depth = g->depth;
+    if (target.usable) {
+      target.gc = xcb_generate_id(c);
+      const std::uint32_t no_exposures = 0;
+      xcb_create_gc(c, target.gc, Win(window), XCB_GC_GRAPHICS_EXPOSURES, &no_exposures);
+    }
+  }
+  if (!target.usable) return false;
+  const QRect r = rect & image.rect();
+  if (r.isEmpty()) return true;
+  const auto row_bytes = static_cast<std::size_t>(r.width()) * 4;
+  // Each request within the server's limit (in 4-byte units, header included).
+  const std::size_t max_bytes = static_cast<std::size_t>(xcb_get_maximum_request_length(c)) * 4 - 64;
+  const int rows_per_put = static_cast<int>(std::max<std::size_t>(1, max_bytes / row_bytes));
+  std::vector<std::uint8_t> rows;
+  for (int y = r.top(); y <= r.bottom(); y += rows_per_put) {
+    const int n = std::min(rows_per_put, r.bottom() + 1 - y);
+    rows.resize(row_bytes * static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+      std::memcpy(rows.data() + row_bytes * static_cast<std::size_t>(i), image.constScanLine(y + i) + r.left() * 4,
+                  row_bytes);
+    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, Win(window), target.gc, static_cast<std::uint16_t>(r.width()),
+                  static_cast<std::uint16_t>(n), static_cast<std::int16_t>(r.left()), static_cast<std::int16_t>(y), 0,
+                  target.depth, static_cast<std::uint32_t>(rows.size()),
+                  rows.data());
+  }
+  return true;
 }
 
 void Flush() {

@@ -53,6 +53,14 @@ void WriteOpacity(WId window, std::uint8_t value);
 // one-rectangle update of a round window into hundreds of requests.
 void SetShape(WId window, std::span<const QRect> rects);
 
+// Draws the image's part rect at the same place in the window, with the
+// pixels in the requests themselves. Qt's shared-memory path has to wait for
+// a round trip before it may write pixels the server read last time, which an
+// idle clock would pay on every wake. False, and nothing drawn, where the
+// window's pixel format is not the image's 32-bit one in this byte order.
+// Queued only: Flush() sends it.
+bool PutImage(WId window, const QImage& image, const QRect& rect);
+
 // Sends everything queued on the connection to the X server.
 void Flush();
 

@@ -270,6 +270,28 @@ TEST_F(ClockWindowTest, TimerRedrawsEveryTwoAndAHalfSeconds) {
   EXPECT_EQ(desktop.tray->hint, "19.05");
 }
 
+// A jump of the system's time (set, a new zone, a resume) draws the new time
+// at once, and the next wake is planned from it, not from the time before.
+TEST_F(ClockWindowTest, AJumpOfTheTimeRedrawsAtOnceAndPlansFromTheNewTime) {
+  ASSERT_TRUE(time.on_change) << "the program does not listen for jumps of the time";
+  time.Set(22, 10, 30);
+  run.tick().fire();
+  const int frames = time.reads;
+  time.Set(23, 59, 58);
+  time.on_change();
+  EXPECT_EQ(time.reads, frames + 1);
+  EXPECT_EQ(desktop.tray->hint, "23:59");
+  ChangePlanner planner;
+  const int ahead = planner.SecondsToNextChange(clock().Render().flags, window().width, window().height,
+                                                clock().ShowTime(), (23 * 60 + 59) * 60 + 58,
+                                                ClockWindow::kLongestSleepSeconds);
+  ASSERT_LE(ahead, 2) << "midnight changes the picture";
+  // Well over a tick since the last wake, so the change alone decides.
+  EXPECT_EQ(run.tick().interval, ahead * 1000 + ClockWindow::kWakeAfterChangeMs);
+  run.program.reset();
+  EXPECT_FALSE(time.on_change) << "the program left its handler with the clock";
+}
+
 TEST_F(ClockWindowTest, SendsTheScreenOnlyWhatChanged) {
   FakeTimer& tick = run.tick();
   time.Set(22, 10, 30);

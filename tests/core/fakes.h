@@ -243,8 +243,11 @@ class FixedClock : public Clock {
     return now;
   }
   std::string TimeSeparator() override { return separator; }
+  // What the system would call when the time jumps; the tests call it.
+  void OnChange(std::function<void()> f) override { on_change = std::move(f); }
   void Set(int h, int m, int s) { now = EncodeDateTime(2026, 12, 13, h, m, s, 0); }
   TDateTime now;
+  std::function<void()> on_change;
   std::string separator = ":";
   int reads = 0;
 };

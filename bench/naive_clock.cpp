@@ -1,0 +1,77 @@
+// The yardsticks for the idle figures: a clock written the plain Qt way (a
+// widget that repaints itself every second with QPainter), and, with
+// --timer-only MS, a shown window whose timer wakes every MS milliseconds and
+// does nothing, the least a wake can cost on this desktop.
+// Usage: naive_clock [--size N] [--timer-only MS]
+
+#include <QApplication>
+#include <QPainter>
+#include <QTime>
+#include <QTimer>
+#include <QWidget>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+class NaiveClock : public QWidget {
+ public:
+  NaiveClock() {
+    setWindowTitle("naive clock");
+    connect(&timer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    timer_.start(1000);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int side = std::min(width(), height());
+    p.translate(width() / 2.0, height() / 2.0);
+    p.scale(side / 200.0, side / 200.0);
+    p.setBrush(QColor(40, 80, 200));
+    p.drawEllipse(QPointF(0, 0), 96, 96);
+    const QTime t = QTime::currentTime();
+    p.setPen(QPen(Qt::white, 6, Qt::SolidLine, Qt::RoundCap));
+    p.save();
+    p.rotate(30.0 * (t.hour() % 12 + t.minute() / 60.0));
+    p.drawLine(0, 0, 0, -50);
+    p.restore();
+    p.save();
+    p.rotate(6.0 * (t.minute() + t.second() / 60.0));
+    p.drawLine(0, 0, 0, -80);
+    p.restore();
+    p.setPen(Qt::yellow);
+    p.drawText(QRectF(-60, 30, 120, 30), Qt::AlignCenter, t.toString("hh:mm:ss"));
+  }
+
+ private:
+  QTimer timer_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  int size = 239;
+  int timer_only_ms = 0;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--size") == 0) size = std::atoi(argv[i + 1]);
+    if (std::strcmp(argv[i], "--timer-only") == 0) timer_only_ms = std::atoi(argv[i + 1]);
+  }
+  if (timer_only_ms > 0) {
+    QWidget window;
+    window.setWindowTitle("bare timer");
+    window.resize(size, size);
+    window.show();
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [] {});
+    timer.start(timer_only_ms);
+    return QApplication::exec();
+  }
+  NaiveClock clock;
+  clock.resize(size, size);
+  clock.show();
+  return QApplication::exec();
+}

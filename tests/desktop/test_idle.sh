@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The idle clock's own redraws: after it has woken by itself and redrawn only
+# the parts that moved, the window shows exactly what tockel-render draws for
+# the time, and its shape still covers exactly its visible pixels.
+source "$(dirname "$0")/lib.sh"
+RENDER=$(dirname "$TOCKEL")/tockel-render
+[ -x "$RENDER" ] || fail "no tockel-render beside $TOCKEL"
+HERE=$(cd "$(dirname "$0")" && pwd)
+export TZ=UTC
+
+start_x
+start_tockel
+wait_for 5 geometry_is "$CLOCK" 386 246 239 239 || fail "the clock is ${WIDTH}x$HEIGHT, not 239x239"
+
+capture() { import -silent -window "$CLOCK" -depth 8 -crop 239x239+0+0 "rgb:$1" 2>/dev/null; }
+
+# shows_the_time_since_it_moved: the window differs from its first capture
+# (it has redrawn by itself) and equals tockel-render's picture at one of the
+# last few seconds.
+shows_the_time_since_it_moved() {
+  local now s pictures=()
+  capture "$_tmp/now.rgb" || return 1
+  if cmp -s "$_tmp/first.rgb" "$_tmp/now.rgb"; then
+    echo "not redrawn yet" >"$_tmp/why"
+    return 1
+  fi
+  now=$(date +%s)
+  for s in 0 1 2 3; do
+    "$RENDER" --size 239x239 --time "$(date -d "@$((now - s))" +%H:%M:%S)" --out "$_tmp/r$s.png" >/dev/null &&
+      convert "$_tmp/r$s.png" -depth 8 "rgb:$_tmp/r$s.rgb" || return 1
+    pictures+=("$_tmp/r$s.rgb")
+  done
+  python3 "$HERE/same_pixels.py" "$_tmp/now.rgb" 239 239 "${pictures[@]}" >"$_tmp/why"
+}
+
+wait_for 5 capture "$_tmp/first.rgb" || fail "no capture of the clock"
+# The hands' corners move every few seconds at this size; the clock may sleep
+# at most a minute when nothing moves.
+wait_for 70 shows_the_time_since_it_moved || fail "after its own redraws the clock shows: $(cat "$_tmp/why")"
+extents=$(xwininfo -shape -id "$CLOCK" | sed -n 's/.*Window shape extents: *//p')
+drawn=""
+for s in 0 1 2 3; do
+  d=$(convert "$_tmp/r$s.png" -fill black -opaque '#ffff00' -trim -format '%wx%h%O' info: | sed 's/+-/-/g')
+  [ "$extents" = "$d" ] && drawn=$d
+done
+[ -n "$drawn" ] || fail "shape extents $extents match none of the pictures of the last seconds"
+stop_tockel
+pass "redrawn by itself, pixel for pixel, the shape on the visible pixels ($extents)"
