@@ -11,7 +11,7 @@ namespace tockel::platform {
 struct Win32Application::Impl {
   Win32Graphics graphics;
   Win32Desktop desktop{graphics};
-  Win32Clock clock;
+  Win32Clock clock{desktop};
   Win32FontTable fonts;
   std::string title;
   HANDLE instance_mutex = nullptr;

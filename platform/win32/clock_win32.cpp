@@ -1,5 +1,8 @@
 #include "platform/win32/clock_win32.h"
 
+#include <utility>
+
+#include "platform/win32/desktop_win32.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/windows_api.h"
 
@@ -19,5 +22,7 @@ std::string Win32Clock::TimeSeparator() {
   if (separator_.empty()) separator_ = ":";
   return separator_;
 }
+
+void Win32Clock::OnChange(std::function<void()> on_change) { desktop_.SetTimeChangeHandler(std::move(on_change)); }
 
 }  // namespace tockel::platform

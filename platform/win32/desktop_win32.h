@@ -32,6 +32,9 @@ class Win32Desktop final : public Desktop, private MessageWindow {
   // window is told, as every top-level window is.
   void SetSessionEndHandler(std::function<void()> on_end) { session_end_ = std::move(on_end); }
 
+  // Runs when the system time or zone is changed, or the machine resumes.
+  void SetTimeChangeHandler(std::function<void()> on_change) { time_change_ = std::move(on_change); }
+
   // The hidden window that timers, the tray icon and menus use.
   HWND MessageHwnd() const { return hwnd(); }
   // Timer ids on the hidden window; a tick calls the handler until removed.
@@ -45,6 +48,7 @@ class Win32Desktop final : public Desktop, private MessageWindow {
   UINT_PTR next_timer_id_ = 1;
   std::map<UINT_PTR, std::function<void()>> timer_handlers_;
   std::function<void()> session_end_;
+  std::function<void()> time_change_;
 };
 
 // The program's icon from its resources ("MAINICON") at the given size;
