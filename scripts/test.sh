@@ -31,6 +31,5 @@ echo "== Windows build, its tests under Wine"
 cmake -S . -B build/windows "${gen[@]}" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" >/dev/null
 cmake --build build/windows -j "$jobs"
-# The window tests under Wine (label wine) are not yet reliable enough to
-# gate a landing; run them with: (cd build/windows && ctest -L wine)
-(cd build/windows && ctest --output-on-failure -j "$jobs" --timeout 600 -LE '^wine$')
+# The core tests, and the window tests on their own X servers (label wine).
+(cd build/windows && ctest --output-on-failure -j "$jobs" --timeout 600)
