@@ -33,3 +33,7 @@ cmake -S . -B build/windows "${gen[@]}" -DCMAKE_BUILD_TYPE=Release \
 cmake --build build/windows -j "$jobs"
 # The core tests, and the window tests on their own X servers (label wine).
 (cd build/windows && ctest --output-on-failure -j "$jobs" --timeout 600)
+# tockel-render.exe under Wine and tockel-render draw the same frames.
+cmake --build build/test -j "$jobs" --target tockel-render
+bash tests/wine/compare_render.sh build/test/app/tockel-render build/windows/app/tockel-render.exe \
+  build/windows/wine-prefix
