@@ -31,6 +31,9 @@ echo "== Windows build, its tests under Wine"
 cmake -S . -B build/windows "${gen[@]}" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" >/dev/null
 cmake --build build/windows -j "$jobs"
-# The window tests under Wine (label wine) are not yet reliable enough to
-# gate a landing; run them with: (cd build/windows && ctest -L wine)
-(cd build/windows && ctest --output-on-failure -j "$jobs" --timeout 600 -LE '^wine$')
+# The core tests, and the window tests on their own X servers (label wine).
+(cd build/windows && ctest --output-on-failure -j "$jobs" --timeout 600)
+# tockel-render.exe under Wine and tockel-render draw the same frames.
+cmake --build build/test -j "$jobs" --target tockel-render
+bash tests/wine/compare_render.sh build/test/app/tockel-render build/windows/app/tockel-render.exe \
+  build/windows/wine-prefix

@@ -1,7 +1,9 @@
 # Shared set-up for the window tests of tockel.exe under Wine; each test_*.sh
 # sources this file. Usage of a test: bash test_x.sh path/to/tockel.exe PREFIX
-# where PREFIX is a ready Wine prefix (the build tree's) that is copied, so
-# each test has a prefix, a registry and a temporary directory of its own.
+# HELPERS, where PREFIX is a ready Wine prefix (the build tree's) that is
+# copied, so each test has a prefix, a registry and a temporary directory of
+# its own, and HELPERS the directory of the small Windows helpers
+# (window_texts.exe, font_family.exe) that look from inside the prefix.
 #
 # Every test gets its own X server (Xvfb), window manager with tray (icewm)
 # and compositor (xcompmgr). Everything waits by polling with a deadline; the
@@ -10,9 +12,13 @@
 
 set -euo pipefail
 
-TOCKEL=$(realpath "${1:?usage: $0 path/to/tockel.exe ready-wine-prefix}")
-READY_PREFIX=$(realpath "${2:?usage: $0 path/to/tockel.exe ready-wine-prefix window_texts.exe}")
-WINDOW_TEXTS=$(realpath "${3:?usage: $0 path/to/tockel.exe ready-wine-prefix window_texts.exe}")
+TOCKEL=$(realpath "${1:?usage: $0 path/to/tockel.exe ready-wine-prefix helper-dir}")
+READY_PREFIX=$(realpath "${2:?usage: $0 path/to/tockel.exe ready-wine-prefix helper-dir}")
+HELPERS=$(realpath "${3:?usage: $0 path/to/tockel.exe ready-wine-prefix helper-dir}")
+# Each helper answers within seconds; a hung one fails the test instead of
+# holding it until ctest's timeout.
+WINDOW_TEXTS=(timeout 20 wine "$HELPERS/window_texts.exe")
+FONT_FAMILY=(timeout 20 wine "$HELPERS/font_family.exe")
 TEST_NAME=$(basename "$0" .sh)
 
 _started=()
@@ -64,6 +70,11 @@ wait_for() {
 
 cp -a "$READY_PREFIX" "$WINEPREFIX"
 rm -f "$WINEPREFIX/.tockel-ready"
+# One wineserver for the whole test. Left to itself it ends 3 s after its last
+# program, and a program that starts just then finds it gone ("recvmsg:
+# Connection reset by peer"); under load that happened between two `reg add`s.
+# The exit trap ends it; if the trap never runs, it ends itself 2 min later.
+wineserver -p120 </dev/null >/dev/null 2>&1 || true
 # The user's temporary directory as Windows programs see it.
 TEMP_DIR="$WINEPREFIX/drive_c/users/$(id -un)/Temp"
 FONT="$TEMP_DIR/Commodore Pixeled.ttf"
@@ -161,16 +172,26 @@ prop() { xprop -id "$1" "$2"; }
 # clock_keys KEYS...: the keys sent to the clock window (Wine takes them from
 # a synthetic event as from the keyboard, whatever has the focus). Wine may
 # give a Win32 window a new X window (after a message box, for one), so the
-# window is looked up again each time; CLOCK follows it.
+# window is looked up again for each key; CLOCK follows it. Press and release
+# go separately: a key that closes the clock (Escape) takes its window away
+# before its release, which then has nowhere to go and is not needed.
 clock_keys() {
-  local _
-  for _ in 1 2 3 4 5; do
-    wait_for 5 clock_window || fail "no clock window to type into"
-    CLOCK=$(clock_window)
-    xdotool key --window "$CLOCK" --delay 60 "$@" 2>/dev/null && return 0
-    sleep 0.2
+  local key sent
+  for key in "$@"; do
+    sent=no
+    for _ in 1 2 3 4 5; do
+      wait_for 5 clock_window || fail "no clock window to type $key into"
+      CLOCK=$(clock_window)
+      if xdotool keydown --window "$CLOCK" "$key" 2>/dev/null; then
+        sent=yes
+        xdotool keyup --window "$CLOCK" "$key" 2>/dev/null || true
+        break
+      fi
+      sleep 0.2
+    done
+    [ "$sent" = yes ] || fail "could not type $key into the clock window"
+    sleep 0.06
   done
-  fail "could not type into the clock window"
 }
 
 # reg_value NAME: the value's type and data as `wine reg query` prints them.
@@ -185,3 +206,8 @@ tray_icons() {
     xwininfo -id "$embedder" -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'
   done
 }
+
+# font_listed: the pixel font's family is in the font table that another
+# program of the session sees (Wine shares AddFontResource's fonts between
+# the programs of one prefix, as Windows does within a session).
+font_listed() { "${FONT_FAMILY[@]}" "Commodore 64 Pixeled" >/dev/null 2>&1; }

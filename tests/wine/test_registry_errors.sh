@@ -19,7 +19,7 @@ message_box() { window_named '^Tockel$'; }
 
 # box_text: what the message box says, read by a Windows helper in the
 # same prefix (the text is pixels only on the X side).
-box_text() { wine "$WINDOW_TEXTS" Tockel 2>/dev/null | tr -d '\r'; }
+box_text() { "${WINDOW_TEXTS[@]}" Tockel 2>/dev/null | tr -d '\r'; }
 
 # expect_box MESSAGE: a box captioned "Tockel" that says MESSAGE; dismissed.
 expect_box() {
@@ -37,7 +37,7 @@ expect_box() {
   done
   _no_box || fail "the box did not close"
 }
-_no_box() { ! wine "$WINDOW_TEXTS" Tockel >/dev/null 2>&1; }
+_no_box() { ! "${WINDOW_TEXTS[@]}" Tockel >/dev/null 2>&1; }
 
 start_x
 store_settings timecolor:REG_SZ:7
@@ -66,8 +66,10 @@ start_tockel_expecting_box
 expect_box "Failed to get data for 'width'"
 wait_for 20 clock_window || fail "no clock window after the message"
 CLOCK=$(clock_window)
-wait_for 5 geometry_is "$CLOCK" 386 246 239 239 || fail "defaults after a bad width: ${WIDTH}x$HEIGHT at ($X, $Y)"
-pass "an eight-byte REG_BINARY gives \"Failed to get data for 'width'\"; the clock comes up with its defaults"
+# The width keeps its default; the values after it still load (the stored
+# place), and the stored height yields to the square rule.
+wait_for 5 geometry_is "$CLOCK" 300 200 239 239 || fail "after a bad width: ${WIDTH}x$HEIGHT at ($X, $Y)"
+pass "an eight-byte REG_BINARY gives \"Failed to get data for 'width'\"; the width keeps its default, the rest loads"
 stop_tockel
 [ "$(reg_value width)" = "REG_DWORD 0xef" ] || fail "width after the close: $(reg_value width)"
 pass "the next close writes width as REG_DWORD 239"

@@ -12,12 +12,14 @@ for v in version:110 width:250 height:250 top:200 left:300 AlphaBlendValue:150 t
   wine reg add "$KEY" /v "${v%%:*}" /t REG_DWORD /d "${v#*:}" /f >/dev/null 2>&1 || fail "reg add $v"
 done
 icons_before=$(tray_icons | wc -l)
+! font_listed || fail "the pixel font is listed before the clock runs"
 start_tockel
 wait_for 5 geometry_is "$CLOCK" 300 200 250 250 || fail "stored place and size: ${WIDTH}x$HEIGHT at ($X, $Y)"
 pass "the window comes up at its stored place and size"
 
 cmp -s "$FONT" "$SOURCE/resources/commie.ttf" || fail "no font file equal to the resource in $TEMP_DIR"
-pass "the font file lies in the user's temporary directory while the clock runs"
+wait_for 10 font_listed || fail "the pixel font is not registered while the clock runs"
+pass "the font file lies in the user's temporary directory and is registered while the clock runs"
 
 wait_for 5 bash -c "xprop -id $CLOCK _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR" ||
   fail "a taskbar button: $(prop "$CLOCK" _NET_WM_STATE)"
@@ -64,11 +66,12 @@ pass "the tray icon is docked, its hint reads the time"
 
 stop_tockel
 [ ! -e "$FONT" ] || fail "the font file is still there after Escape"
+! font_listed || fail "the pixel font is still registered after Escape"
 for v in width:275 height:275 left:300 top:200 alphablendvalue:145 ontop:1 version:110 timecolor:1 ShowTime:0; do
   got=$(reg_value "${v%%:*}")
   [ "${got%% *}" = REG_DWORD ] && [ $((${got#* })) -eq "${v#*:}" ] || fail "${v%%:*} saved as '$got', not ${v#*:}"
 done
-pass "Escape removed the font file and saved the nine values as REG_DWORD"
+pass "Escape unregistered and removed the font file and saved the nine values as REG_DWORD"
 
 start_tockel
 wait_for 5 geometry_is "$CLOCK" 300 200 275 275 || fail "restart: ${WIDTH}x$HEIGHT at ($X, $Y)"

@@ -19,6 +19,11 @@ mkdir -p "$(dirname "$prefix")"
     wineserver -w
     touch "$prefix/.tockel-ready"
   fi
+  # Keep the prefix's wineserver for a minute past its last program: with the
+  # usual 3 s, a test that started just as it ended lost its connection.
+  # It outlives this script: it must hold neither the lock nor our output.
+  # (It answers 2 when the server runs already.)
+  wineserver -p60 </dev/null >/dev/null 2>&1 9>&- || true
 ) 9>"$prefix.lock"
 # A wine server that is shutting down as the last test leaves it can reset
 # the connection of one just starting ("wine client error"). A run that
