@@ -6,6 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh bench
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOCKEL_BENCH=ON >/dev/null
-cmake --build build/bench -j "$(nproc)" --target frame_bench tockel
+cmake --build build/bench -j "$(nproc)" --target frame_bench tockel naive_clock
 build/bench/bench/frame_bench
 bash bench/idle.sh build/bench/app/tockel "${1:-60}"

@@ -160,17 +160,11 @@ void QtWindow::Present(const Picture& frame, std::span<const TRect> changed) {
 // for the X server to confirm it has read the last frame from shared memory,
 // a round trip and two thread hand-offs on every wake. The backing store
 // still gets the pixels, so what Qt shows later (on an expose) is current.
-// Large parts (a big clock's flags) still go Qt's way: through the socket they
-// would cost more copying than the round trip saves.
 bool QtWindow::DrawDirectly(std::span<const TRect> changed) {
-  constexpr long long kMostDirectBytes = 64 * 1024;
   if (native_wayland_ || !x11::Available() || !Mapped()) return false;
   QRegion region;
   for (const TRect& r : changed) region += QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
   region &= frame_.rect();
-  long long bytes = 0;
-  for (const QRect& r : region) bytes += 4LL * r.width() * r.height();
-  if (bytes > kMostDirectBytes) return false;
   QBackingStore* store = backingStore();
   QPaintDevice* device = store ? store->paintDevice() : nullptr;
   if (!device || device->devType() != QInternal::Image) return false;
