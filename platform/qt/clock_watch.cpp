@@ -65,9 +65,9 @@ ClockWatch::~ClockWatch() {
 bool ClockWatch::ArmClockSet() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  itimerspec spec{};
-  spec.it_value.tv_sec = now.tv_sec + kFarAheadSeconds;
-  return timerfd_settime(set_fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) == 0;
+  itimerspec far_ahead{};
+  far_ahead.it_value.tv_sec = now.tv_sec + kFarAheadSeconds;
+  return timerfd_settime(set_fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &far_ahead, nullptr) == 0;
 }
 
 void ClockWatch::OnClockSet() {
