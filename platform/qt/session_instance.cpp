@@ -31,6 +31,15 @@ socklen_t AbstractAddress(const std::string& name, sockaddr_un& address) {
 
 int NewSocket() { return socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0); }
 
+// Abstract names are open to every user of the machine: only a peer running
+// as this user counts as a clock of ours, so nobody else can keep our clock
+// from starting by taking its name first, or call it to the front.
+bool PeerIsThisUser(int fd) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer && peer.uid == getuid();
+}
+
 }  // namespace
 
 SessionInstance::SessionInstance(std::string name) : name_(std::move(name)) {}
@@ -69,7 +78,7 @@ bool SessionInstance::AskRunning() {
   if (fd < 0) return false;
   sockaddr_un address;
   const socklen_t length = AbstractAddress(name_, address);
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 || !PeerIsThisUser(fd)) {
     close(fd);
     return false;
   }
@@ -83,6 +92,10 @@ bool SessionInstance::AskRunning() {
 void SessionInstance::Accept() {
   const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
   if (fd < 0) return;
+  if (!PeerIsThisUser(fd)) {
+    close(fd);
+    return;
+  }
   if (on_later_start_) on_later_start_();
   const char answer = 'r';
   (void)!write(fd, &answer, 1);

@@ -22,9 +22,10 @@ class SessionInstance final : public QObject {
   SessionInstance(const SessionInstance&) = delete;
   SessionInstance& operator=(const SessionInstance&) = delete;
 
-  // True when another process holds the name; it has then been asked to
-  // come to the front (waiting briefly for its answer). False when this
-  // process now holds it, or when sockets fail (a clock then runs anyway).
+  // True when another process of this user holds the name; it has then been
+  // asked to come to the front (waiting briefly for its answer). False when
+  // this process now holds it, when another user's process holds it, or when
+  // sockets fail (a clock then runs anyway).
   bool AnotherIsRunning();
 
   // What a later start asks of this one, on the GUI thread.
