@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace tockel::platform {
+namespace tockel {
 
 namespace {
 
@@ -125,4 +125,4 @@ void PolygonRaster::Row(int y, std::vector<std::pair<int, int>>& spans) const {
   spans.resize(out);
 }
 
-}  // namespace tockel::platform
+}  // namespace tockel

@@ -13,7 +13,7 @@
 
 #include "core/types.h"
 
-namespace tockel::platform {
+namespace tockel {
 
 class PolygonRaster {
  public:
@@ -33,4 +33,4 @@ class PolygonRaster {
   bool narrow_ = true;  // 64-bit arithmetic suffices
 };
 
-}  // namespace tockel::platform
+}  // namespace tockel

@@ -26,25 +26,22 @@ const QRgb* Row(const QImage& img, int y) { return reinterpret_cast<const QRgb*>
 
 QPainter::RenderHints NoSmoothing() { return {}; }
 
+// Format_RGB32 keeps an opaque alpha byte in every pixel.
+constexpr std::uint32_t kOpaque = 0xFF000000U;
+
+ConstPixelRows PixelsOf(const QImage& img) {
+  return {reinterpret_cast<const std::uint32_t*>(img.constBits()), img.width(), img.height(),
+          img.bytesPerLine() / static_cast<qsizetype>(sizeof(std::uint32_t))};
+}
+
 }  // namespace
 
 QtPicture::QtPicture(QImage image) : image_(std::move(image)) {}
 
 TColor QtPicture::Pixel(int x, int y) const { return FromQRgb(Row(image_, y)[x]); }
 
-const std::vector<std::vector<QtPicture::Run>>& QtPicture::Runs() const {
-  if (!runs_.empty() || image_.height() == 0) return runs_;
-  runs_.resize(static_cast<std::size_t>(image_.height()));
-  for (int y = 0; y < image_.height(); ++y) {
-    const QRgb* in = Row(image_, y);
-    auto& row = runs_[static_cast<std::size_t>(y)];
-    for (int x = 0; x < image_.width();) {
-      int end = x + 1;
-      while (end < image_.width() && in[end] == in[x]) ++end;
-      row.push_back({x, end, in[x] | 0xFF000000U});
-      x = end;
-    }
-  }
+const RowRuns& QtPicture::Runs() const {
+  if (runs_.empty() && image_.height() > 0) runs_ = RunsOf(PixelsOf(image_));
   return runs_;
 }
 
@@ -78,10 +75,8 @@ void QtCanvas::ClipPainter(QPainter& painter) const {
 }
 
 void QtCanvas::FillRect(const TRect& r, TColor c) {
-  const QRgb v = ToQRgb(c);
-  ForEachPart(r, [&](const TRect& k) {
-    for (int y = k.Top; y < k.Bottom; ++y) std::fill(Row(image_, y) + k.Left, Row(image_, y) + k.Right, v);
-  });
+  const std::uint32_t v = ToQRgb(c);
+  ForEachPart(r, [&](const TRect& k) { FillPart(Pixels(), k, v); });
 }
 
 void QtCanvas::StretchDraw(const TRect& r, const Picture& src) {
@@ -89,118 +84,31 @@ void QtCanvas::StretchDraw(const TRect& r, const Picture& src) {
 }
 
 void QtCanvas::CopyRect(const TRect& dest, const Picture& src, const TRect& src_rect) {
-  const int dw = dest.Right - dest.Left, dh = dest.Bottom - dest.Top;
-  const int sw = src_rect.Right - src_rect.Left, sh = src_rect.Bottom - src_rect.Top;
-  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
-  ForEachPart(dest, [&](const TRect& k) { CopyRectPart(k, dest, src, src_rect); });
-}
-
-// CopyRect within k, a part of dest inside the bitmap.
-void QtCanvas::CopyRectPart(const TRect& k, const TRect& dest, const Picture& src, const TRect& src_rect) {
-  const int dw = dest.Right - dest.Left, dh = dest.Bottom - dest.Top;
-  const int sw = src_rect.Right - src_rect.Left, sh = src_rect.Bottom - src_rect.Top;
-  const QImage& s = ImageOf(src);
-  if (dw == sw && dh == sh && src_rect.Left >= 0 && src_rect.Top >= 0 && src_rect.Right <= s.width() &&
-      src_rect.Bottom <= s.height()) {
-    // One to one: row copies.
-    const int n = k.Right - k.Left;
-    for (int y = k.Top; y < k.Bottom; ++y)
-      std::memcpy(Row(image_, y) + k.Left, Row(s, src_rect.Top + y - dest.Top) + src_rect.Left + (k.Left - dest.Left),
-                  static_cast<std::size_t>(n) * sizeof(QRgb));
-    return;
-  }
+  const ConstPixelRows pixels = PixelsOf(ImageOf(src));
   const auto* picture = dynamic_cast<const QtPicture*>(&src);
-  // Pictures of few colours go run by run: the destination columns that
-  // sample source columns [a, b) are those d with SourceIndex(d) in [a, b),
-  // which is d >= ceil((2 a dw - sw) / (2 sw)): the same pixels as a lookup
-  // per pixel. Worth it when a row has far fewer runs than pixels.
-  if (picture && sw <= s.width() && src_rect.Left >= 0 && src_rect.Top >= 0 && sh <= s.height() - src_rect.Top &&
-      sw <= s.width() - src_rect.Left && picture->Runs().size() == static_cast<std::size_t>(s.height())) {
-    auto first_dest = [&](std::int64_t a) {  // smallest d with SourceIndex(d) >= a, a relative to src_rect
-      const std::int64_t num = 2 * a * dw - sw, den = 2 * static_cast<std::int64_t>(sw);
-      return static_cast<int>(num <= 0 ? 0 : (num + den - 1) / den);
-    };
-    int last_sy = -1;
-    for (int y = k.Top; y < k.Bottom; ++y) {
-      const int sy = src_rect.Top + SourceIndex(y - dest.Top, dh, sh);
-      QRgb* out = Row(image_, y);
-      if (sy == last_sy) {
-        std::memcpy(out + k.Left, Row(image_, y - 1) + k.Left, static_cast<std::size_t>(k.Right - k.Left) * sizeof(QRgb));
-        continue;
-      }
-      last_sy = sy;
-      for (const QtPicture::Run& r : picture->Runs()[static_cast<std::size_t>(sy)]) {
-        const int a = std::max(r.begin, src_rect.Left) - src_rect.Left;
-        const int b = std::min(r.end, src_rect.Right) - src_rect.Left;
-        if (a >= b) continue;
-        const int x0 = std::max(dest.Left + first_dest(a), k.Left);
-        const int x1 = std::min(dest.Left + first_dest(b), k.Right);
-        if (x0 < x1) std::fill(out + x0, out + x1, r.color);
-      }
-    }
-    return;
-  }
-  // Column map once per call; rows that repeat a source row are copied from
-  // the previous destination row, which makes enlarging nearly a memcpy.
-  std::vector<int> cols(static_cast<std::size_t>(k.Right - k.Left));
-  for (int x = k.Left; x < k.Right; ++x) {
-    int sx = src_rect.Left + SourceIndex(x - dest.Left, dw, sw);
-    cols[static_cast<std::size_t>(x - k.Left)] = std::clamp(sx, 0, s.width() - 1);
-  }
-  int last_sy = -1;
-  for (int y = k.Top; y < k.Bottom; ++y) {
-    const int sy = std::clamp(src_rect.Top + SourceIndex(y - dest.Top, dh, sh), 0, s.height() - 1);
-    QRgb* out = Row(image_, y) + k.Left;
-    if (sy == last_sy) {
-      std::memcpy(out, Row(image_, y - 1) + k.Left, cols.size() * sizeof(QRgb));
-      continue;
-    }
-    const QRgb* in = Row(s, sy);
-    for (std::size_t i = 0; i < cols.size(); ++i) out[i] = in[cols[i]] | 0xFF000000U;
-    last_sy = sy;
-  }
+  const RowRuns* runs = picture ? &picture->Runs() : nullptr;
+  ForEachPart(dest, [&](const TRect& k) { CopyScaledPart(Pixels(), k, dest, pixels, src_rect, runs, kOpaque); });
 }
 
-void QtCanvas::Blit(int x, int y, const Picture& src, bool keyed, TColor key) {
+void QtCanvas::Blit(int x, int y, const Picture& src, std::optional<TColor> key) {
   const QImage& s = ImageOf(src);
-  const QRgb kv = ToQRgb(key) & 0xFFFFFFU;
-  ForEachPart(TRect{x, y, x + s.width(), y + s.height()}, [&](const TRect& k) {
-    const int n = k.Right - k.Left;
-    for (int yy = k.Top; yy < k.Bottom; ++yy) {
-      const QRgb* in = Row(s, yy - y) + (k.Left - x);
-      QRgb* out = Row(image_, yy) + k.Left;
-      // Both images are RGB32, whose pixels always carry an opaque alpha byte.
-      if (!keyed) {
-        std::memcpy(out, in, static_cast<std::size_t>(n) * sizeof(QRgb));
-        continue;
-      }
-      for (int i = 0; i < n; ++i)
-        if ((in[i] & 0xFFFFFFU) != kv) out[i] = in[i];
-    }
-  });
+  const std::optional<std::uint32_t> key_pixel = key ? std::optional<std::uint32_t>(ToQRgb(*key)) : std::nullopt;
+  ForEachPart(TRect{x, y, x + s.width(), y + s.height()},
+              [&](const TRect& k) { BlitPart(Pixels(), k, x, y, PixelsOf(s), key_pixel, kOpaque); });
 }
 
-void QtCanvas::Draw(int x, int y, const Picture& src) { Blit(x, y, src, false, 0); }
+void QtCanvas::Draw(int x, int y, const Picture& src) { Blit(x, y, src, std::nullopt); }
 
-void QtCanvas::DrawTransparent(int x, int y, const Picture& src, TColor key) { Blit(x, y, src, true, key); }
+void QtCanvas::DrawTransparent(int x, int y, const Picture& src, TColor key) { Blit(x, y, src, key); }
 
 // Drawn row by row from its spans rather than by QPainter: each part of a
 // clip then costs only its own rows, and the pixels are the same on every
 // platform.
 void QtCanvas::Polygon(std::span<const TPoint> points, TColor c) {
   const PolygonRaster raster(points);
-  const QRgb v = ToQRgb(c);
+  const std::uint32_t v = ToQRgb(c);
   std::vector<std::pair<int, int>> spans;
-  ForEachPart(raster.Bounds(), [&](const TRect& k) {
-    for (int y = k.Top; y < k.Bottom; ++y) {
-      raster.Row(y, spans);
-      QRgb* out = Row(image_, y);
-      for (const auto& [a, b] : spans) {
-        const int x0 = std::max(a, k.Left), x1 = std::min(b, k.Right);
-        if (x0 < x1) std::fill(out + x0, out + x1, v);
-      }
-    }
-  });
+  ForEachPart(raster.Bounds(), [&](const TRect& k) { PolygonPart(Pixels(), k, raster, v, spans); });
 }
 
 void QtCanvas::Rectangle(const TRect& r, TColor pen, TColor brush) {

@@ -7,9 +7,11 @@
 #include <QFont>
 #include <QImage>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/canvas_clip.h"
+#include "core/pixel_rows.h"
 #include "platform/canvas.h"
 
 class QPainter;
@@ -22,10 +24,6 @@ TColor FromQRgb(QRgb c);
 // A picture that never changes after loading.
 class QtPicture final : public Picture {
  public:
-  struct Run {
-    int begin, end;  // columns, end exclusive
-    QRgb color;
-  };
   explicit QtPicture(QImage image);
   int Width() const override { return image_.width(); }
   int Height() const override { return image_.height(); }
@@ -34,11 +32,11 @@ class QtPicture final : public Picture {
   // Each row as runs of one colour, made once. Drawing pictures of few
   // colours (the face has two) scaled then costs a fill per run, not a
   // lookup per pixel.
-  const std::vector<std::vector<Run>>& Runs() const;
+  const RowRuns& Runs() const;
 
  private:
   QImage image_;
-  mutable std::vector<std::vector<Run>> runs_;
+  mutable RowRuns runs_;
 };
 
 class QtCanvas final : public Canvas {
@@ -71,8 +69,11 @@ class QtCanvas final : public Canvas {
     QImage mask;    // drawn where alpha is not zero
   };
   const TextStamp& Stamp(const QString& text, const FontSpec& font);
-  void Blit(int x, int y, const Picture& src, bool keyed, TColor key);
-  void CopyRectPart(const TRect& k, const TRect& dest, const Picture& src, const TRect& src_rect);
+  void Blit(int x, int y, const Picture& src, std::optional<TColor> key);
+  PixelRows Pixels() {
+    return {reinterpret_cast<std::uint32_t*>(image_.bits()), image_.width(), image_.height(),
+            image_.bytesPerLine() / static_cast<qsizetype>(sizeof(std::uint32_t))};
+  }
   // Calls f with each part of r that lies within the bitmap and the clip.
   template <typename F>
   void ForEachPart(const TRect& r, F&& f) const;

@@ -86,9 +86,7 @@ void Win32Canvas::WithGdi(F&& draw) {
 
 void Win32Canvas::FillRect(const TRect& r, TColor c) {
   const std::uint32_t v = ToDibPixel(c);
-  ForEachPart(r, [&](const TRect& k) {
-    for (int y = k.Top; y < k.Bottom; ++y) std::fill(Row(y) + k.Left, Row(y) + k.Right, v);
-  });
+  ForEachPart(r, [&](const TRect& k) { FillPart(Pixels(), k, v); });
 }
 
 void Win32Canvas::StretchDraw(const TRect& r, const Picture& src) {
@@ -96,93 +94,26 @@ void Win32Canvas::StretchDraw(const TRect& r, const Picture& src) {
 }
 
 void Win32Canvas::CopyRect(const TRect& dest, const Picture& src, const TRect& src_rect) {
-  const int dw = dest.Right - dest.Left, dh = dest.Bottom - dest.Top;
-  const int sw = src_rect.Right - src_rect.Left, sh = src_rect.Bottom - src_rect.Top;
-  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
-  ForEachPart(dest, [&](const TRect& k) { CopyRectPart(k, dest, src, src_rect); });
-}
-
-void Win32Canvas::CopyRectPart(const TRect& k, const TRect& dest, const Picture& src, const TRect& src_rect) {
-  const int dw = dest.Right - dest.Left, dh = dest.Bottom - dest.Top;
-  const int sw = src_rect.Right - src_rect.Left, sh = src_rect.Bottom - src_rect.Top;
-  const PixelView s = ViewOf(src);
-  const auto row_bytes = [&](int n) { return static_cast<std::size_t>(n) * sizeof(std::uint32_t); };
-  if (dw == sw && dh == sh && src_rect.Left >= 0 && src_rect.Top >= 0 && src_rect.Right <= s.width &&
-      src_rect.Bottom <= s.height) {
-    // One to one; memmove, as a picture may be copied onto itself.
-    for (int y = k.Top; y < k.Bottom; ++y)
-      std::memmove(Row(y) + k.Left, s.Row(src_rect.Top + y - dest.Top) + src_rect.Left + (k.Left - dest.Left),
-                   row_bytes(k.Right - k.Left));
-    return;
-  }
+  const PixelView v = ViewOf(src);
+  const ConstPixelRows pixels{v.bits, v.width, v.height, v.stride};
   const auto* picture = dynamic_cast<const Win32Picture*>(&src);
-  // A picture of few colours goes run by run: the destination columns that
-  // sample source columns [a, b) are those d with SourceIndex(d) in [a, b),
-  // that is d >= ceil((2 a dw - sw) / (2 sw)); the same pixels as a lookup
-  // per pixel.
-  if (picture && src_rect.Left >= 0 && src_rect.Top >= 0 && src_rect.Right <= s.width && src_rect.Bottom <= s.height) {
-    auto first_dest = [&](std::int64_t a) {
-      const std::int64_t num = 2 * a * dw - sw, den = 2 * static_cast<std::int64_t>(sw);
-      return static_cast<int>(num <= 0 ? 0 : (num + den - 1) / den);
-    };
-    int last_sy = -1;
-    for (int y = k.Top; y < k.Bottom; ++y) {
-      const int sy = src_rect.Top + SourceIndex(y - dest.Top, dh, sh);
-      std::uint32_t* out = Row(y);
-      if (sy == last_sy) {
-        std::memcpy(out + k.Left, Row(y - 1) + k.Left, row_bytes(k.Right - k.Left));
-        continue;
-      }
-      last_sy = sy;
-      for (const Win32Picture::Run& r : picture->Runs()[static_cast<std::size_t>(sy)]) {
-        const int a = std::max(r.begin, src_rect.Left) - src_rect.Left;
-        const int b = std::min(r.end, src_rect.Right) - src_rect.Left;
-        if (a >= b) continue;
-        const int x0 = std::max(dest.Left + first_dest(a), k.Left);
-        const int x1 = std::min(dest.Left + first_dest(b), k.Right);
-        if (x0 < x1) std::fill(out + x0, out + x1, r.color);
-      }
-    }
-    return;
-  }
-  // A column map once per call; source coordinates outside the picture take
-  // its nearest edge pixel.
-  std::vector<int> cols(static_cast<std::size_t>(k.Right - k.Left));
-  for (int x = k.Left; x < k.Right; ++x)
-    cols[static_cast<std::size_t>(x - k.Left)] =
-        std::clamp(src_rect.Left + SourceIndex(x - dest.Left, dw, sw), 0, s.width - 1);
-  // Rows are read before any is written, in case src is this canvas.
-  std::vector<std::uint32_t> line(cols.size());
-  for (int y = k.Top; y < k.Bottom; ++y) {
-    const int sy = std::clamp(src_rect.Top + SourceIndex(y - dest.Top, dh, sh), 0, s.height - 1);
-    const std::uint32_t* in = s.Row(sy);
-    for (std::size_t i = 0; i < cols.size(); ++i) line[i] = in[cols[i]];
-    std::memcpy(Row(y) + k.Left, line.data(), row_bytes(static_cast<int>(line.size())));
-  }
+  const RowRuns* runs = picture ? &picture->Runs() : nullptr;
+  ForEachPart(dest, [&](const TRect& k) { CopyScaledPart(Pixels(), k, dest, pixels, src_rect, runs, 0); });
 }
 
-void Win32Canvas::Blit(int x, int y, const Picture& src, bool keyed, TColor key) {
-  const PixelView s = ViewOf(src);
-  const std::uint32_t kv = ToDibPixel(key);
-  ForEachPart(TRect{x, y, x + s.width, y + s.height}, [&](const TRect& k) {
-    const int n = k.Right - k.Left;
-    for (int yy = k.Top; yy < k.Bottom; ++yy) {
-      const std::uint32_t* in = s.Row(yy - y) + (k.Left - x);
-      std::uint32_t* out = Row(yy) + k.Left;
-      if (!keyed) {
-        std::memmove(out, in, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
-        continue;
-      }
-      // GDI may leave its own value in the top byte: only colours count.
-      for (int i = 0; i < n; ++i)
-        if ((in[i] & 0xFFFFFFU) != kv) out[i] = in[i] & 0xFFFFFFU;
-    }
-  });
+// GDI may leave its own value in the top byte: a keyed copy takes only the
+// colours.
+void Win32Canvas::Blit(int x, int y, const Picture& src, std::optional<TColor> key) {
+  const PixelView v = ViewOf(src);
+  const ConstPixelRows pixels{v.bits, v.width, v.height, v.stride};
+  const std::optional<std::uint32_t> key_pixel = key ? std::optional<std::uint32_t>(ToDibPixel(*key)) : std::nullopt;
+  ForEachPart(TRect{x, y, x + v.width, y + v.height},
+              [&](const TRect& k) { BlitPart(Pixels(), k, x, y, pixels, key_pixel, 0); });
 }
 
-void Win32Canvas::Draw(int x, int y, const Picture& src) { Blit(x, y, src, false, 0); }
+void Win32Canvas::Draw(int x, int y, const Picture& src) { Blit(x, y, src, std::nullopt); }
 
-void Win32Canvas::DrawTransparent(int x, int y, const Picture& src, TColor key) { Blit(x, y, src, true, key); }
+void Win32Canvas::DrawTransparent(int x, int y, const Picture& src, TColor key) { Blit(x, y, src, key); }
 
 // From the polygon's integer row spans, as on every platform: a part drawn
 // under a clip costs only its rows, and the pixels are the same everywhere.
@@ -190,16 +121,7 @@ void Win32Canvas::Polygon(std::span<const TPoint> points, TColor c) {
   const PolygonRaster raster(points);
   const std::uint32_t v = ToDibPixel(c);
   std::vector<std::pair<int, int>> spans;
-  ForEachPart(raster.Bounds(), [&](const TRect& k) {
-    for (int y = k.Top; y < k.Bottom; ++y) {
-      raster.Row(y, spans);
-      std::uint32_t* out = Row(y);
-      for (const auto& [a, b] : spans) {
-        const int x0 = std::max(a, k.Left), x1 = std::min(b, k.Right);
-        if (x0 < x1) std::fill(out + x0, out + x1, v);
-      }
-    }
-  });
+  ForEachPart(raster.Bounds(), [&](const TRect& k) { PolygonPart(Pixels(), k, raster, v, spans); });
 }
 
 void Win32Canvas::Rectangle(const TRect& r, TColor pen, TColor brush) {

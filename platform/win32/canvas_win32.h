@@ -6,6 +6,7 @@
 // the same clip.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,8 @@ class Win32Canvas final : public Canvas {
   std::uint32_t* Row(int y) { return bits_ + static_cast<std::ptrdiff_t>(y) * width_; }
   template <typename F>
   void ForEachPart(const TRect& r, F&& f) const;
-  void CopyRectPart(const TRect& k, const TRect& dest, const Picture& src, const TRect& src_rect);
-  void Blit(int x, int y, const Picture& src, bool keyed, TColor key);
+  void Blit(int x, int y, const Picture& src, std::optional<TColor> key);
+  PixelRows Pixels() { return {bits_, width_, height_, width_}; }
   // Runs a GDI drawing step under the canvas's clip, then lets GDI finish
   // before the pixels are touched directly again.
   template <typename F>

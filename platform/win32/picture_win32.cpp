@@ -64,20 +64,8 @@ TColor Win32Picture::Pixel(int x, int y) const {
   return FromDibPixel(pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)]);
 }
 
-const std::vector<std::vector<Win32Picture::Run>>& Win32Picture::Runs() const {
-  if (!runs_.empty() || height_ == 0) return runs_;
-  runs_.resize(static_cast<std::size_t>(height_));
-  const PixelView v = View();
-  for (int y = 0; y < height_; ++y) {
-    const std::uint32_t* in = v.Row(y);
-    auto& row = runs_[static_cast<std::size_t>(y)];
-    for (int x = 0; x < width_;) {
-      int end = x + 1;
-      while (end < width_ && in[end] == in[x]) ++end;
-      row.push_back({x, end, in[x]});
-      x = end;
-    }
-  }
+const RowRuns& Win32Picture::Runs() const {
+  if (runs_.empty() && height_ > 0) runs_ = RunsOf({pixels_.data(), width_, height_, width_});
   return runs_;
 }
 

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "core/pixel_rows.h"
 #include "platform/canvas.h"
 
 namespace tockel::platform {
@@ -25,10 +26,6 @@ struct PixelView {
 // A picture that never changes after loading.
 class Win32Picture final : public Picture {
  public:
-  struct Run {
-    int begin, end;  // columns, end exclusive
-    std::uint32_t color;
-  };
   Win32Picture(int width, int height, std::vector<std::uint32_t> pixels);
   // Decodes an uncompressed BMP of 24 or 32 bits per pixel, rows stored either
   // way up. Throws std::runtime_error("Bitmap image is not valid") otherwise.
@@ -40,12 +37,12 @@ class Win32Picture final : public Picture {
   PixelView View() const { return {pixels_.data(), width_, height_, width_}; }
   // Each row as runs of one colour, made once: a picture of few colours
   // (the face has two) is then scaled at a fill per run.
-  const std::vector<std::vector<Run>>& Runs() const;
+  const RowRuns& Runs() const;
 
  private:
   int width_, height_;
   std::vector<std::uint32_t> pixels_;
-  mutable std::vector<std::vector<Run>> runs_;
+  mutable RowRuns runs_;
 };
 
 }  // namespace tockel::platform
