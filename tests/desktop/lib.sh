@@ -13,49 +13,7 @@ set -euo pipefail
 TOCKEL=$(realpath "${1:?usage: $0 path/to/tockel}")
 TEST_NAME=$(basename "$0" .sh)
 
-_started=()  # pids, in start order
-_tmp=$(mktemp -d "/tmp/tockel-${TEST_NAME}.XXXXXX")
-
-_cleanup() {
-  local status=$? i
-  for ((i = ${#_started[@]} - 1; i >= 0; i--)); do
-    kill "${_started[i]}" 2>/dev/null || true
-  done
-  for ((i = ${#_started[@]} - 1; i >= 0; i--)); do
-    # A process that ignores TERM gets two seconds, then KILL.
-    for _ in $(seq 40); do kill -0 "${_started[i]}" 2>/dev/null || break; sleep 0.05; done
-    kill -KILL "${_started[i]}" 2>/dev/null || true
-    wait "${_started[i]}" 2>/dev/null || true
-  done
-  if [ "$status" -ne 0 ] && [ -f "$_tmp/tockel.log" ]; then
-    echo "--- tockel output" >&2
-    cat "$_tmp/tockel.log" >&2
-  fi
-  rm -rf "$_tmp"
-  exit "$status"
-}
-trap _cleanup EXIT
-
-fail() {
-  echo "FAIL: $TEST_NAME: $*" >&2
-  exit 1
-}
-
-pass() { echo "ok: $*"; }
-
-# The time now in milliseconds.
-_now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# wait_for SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds;
-# returns 1 when SECONDS have passed without success.
-wait_for() {
-  local deadline=$(($(_now_ms) + ${1} * 1000))
-  shift
-  until "$@" >/dev/null 2>&1; do
-    [ "$(_now_ms)" -lt "$deadline" ] || return 1
-    sleep 0.05
-  done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh"
 
 # A fresh user: private home, configuration and runtime directories (0700).
 HOME=$(mktemp -d "$_tmp/home.XXXXXX")

@@ -21,8 +21,7 @@ WINDOW_TEXTS=(timeout 20 wine "$HELPERS/window_texts.exe")
 FONT_FAMILY=(timeout 20 wine "$HELPERS/font_family.exe")
 TEST_NAME=$(basename "$0" .sh)
 
-_started=()
-_tmp=$(mktemp -d "/tmp/tockel-wine-${TEST_NAME}.XXXXXX")
+source "$(dirname "${BASH_SOURCE[0]}")/../desktop/harness.sh"
 
 export WINEPREFIX="$_tmp/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 HOME="$_tmp/home"
@@ -30,43 +29,8 @@ mkdir -p "$HOME"
 export HOME
 unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 
-_cleanup() {
-  local status=$? i
-  # Wine's own processes (explorer, services) belong to the prefix's server.
-  wineserver -k 2>/dev/null || true
-  for ((i = ${#_started[@]} - 1; i >= 0; i--)); do kill "${_started[i]}" 2>/dev/null || true; done
-  for ((i = ${#_started[@]} - 1; i >= 0; i--)); do
-    for _ in $(seq 40); do kill -0 "${_started[i]}" 2>/dev/null || break; sleep 0.05; done
-    kill -KILL "${_started[i]}" 2>/dev/null || true
-    wait "${_started[i]}" 2>/dev/null || true
-  done
-  if [ "$status" -ne 0 ] && [ -f "$_tmp/tockel.log" ]; then
-    echo "--- tockel.exe output" >&2
-    cat "$_tmp/tockel.log" >&2
-  fi
-  rm -rf "$_tmp"
-  exit "$status"
-}
-trap _cleanup EXIT
-
-fail() {
-  echo "FAIL: $TEST_NAME: $*" >&2
-  exit 1
-}
-
-pass() { echo "ok: $*"; }
-
-_now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# wait_for SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds.
-wait_for() {
-  local deadline=$(($(_now_ms) + ${1} * 1000))
-  shift
-  until "$@" >/dev/null 2>&1; do
-    [ "$(_now_ms)" -lt "$deadline" ] || return 1
-    sleep 0.05
-  done
-}
+# Wine's own processes (explorer, services) belong to the prefix's server.
+_before_cleanup() { wineserver -k 2>/dev/null || true; }
 
 cp -a "$READY_PREFIX" "$WINEPREFIX"
 rm -f "$WINEPREFIX/.tockel-ready"
