@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "split_mix.h"
 #include "x87.h"
 
 
@@ -28,19 +29,7 @@ constexpr int kBias = 16383;
 // The folded results of the operand sequence below, as the x87 computes them.
 constexpr std::uint64_t kX87Checksum = 0x49979D72CBCE8303ULL;
 
-struct SplitMix64 {
-  std::uint64_t state;
-  std::uint64_t Next() {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-  }
-  bool Coin() { return (Next() & 1) != 0; }
-  int Range(int lo, int hi) {  // inclusive
-    return lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1));
-  }
-};
+using testing_random::SplitMix64;
 
 Extended Make(bool neg, int exp, std::uint64_t sig) {
   return Extended::FromBits(static_cast<std::uint16_t>((neg ? 0x8000 : 0) | (exp + kBias)), sig);

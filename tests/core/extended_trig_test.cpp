@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/extended.h"
+#include "split_mix.h"
 #include "x87.h"
 
 namespace tockel {
@@ -133,19 +134,9 @@ TEST(ExtendedSinCos, ValuesTheX87Gives) {
   }
 }
 
-struct Random {
-  std::uint64_t state;
-  std::uint64_t Next() {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-  }
-};
-
 std::vector<Extended> RandomArguments() {
   std::vector<Extended> args;
-  Random r{1234};
+  testing_random::SplitMix64 r{1234};
   for (int i = 0; i < 50000; ++i) {
     const std::uint64_t bits = r.Next();
     const int exp = static_cast<int>(bits % 133) - 70;  // 2^-70 .. 2^62

@@ -17,6 +17,7 @@
 #include "core/test_files.h"
 #include "platform/qt/clock_watch.h"
 #include "platform/qt/system_qt.h"
+#include "wait_for.h"
 
 namespace tockel::platform {
 namespace {
@@ -25,16 +26,7 @@ using testing_files::ScopedEnv;
 using testing_files::ScratchDir;
 using testing_files::WriteFile;
 
-// Spins the event loop until done() or two seconds have passed.
-template <typename F>
-bool WaitFor(F done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
+using testing_gui::WaitFor;
 
 // Lets events that are already on their way arrive.
 void Drain() {

@@ -30,20 +30,12 @@
 #include "platform/qt/system_qt.h"
 #include "platform/form.h"
 #include "resources/resources.h"
+#include "wait_for.h"
 
 namespace tockel::platform {
 namespace {
 
-// Spins the event loop until done() or two seconds have passed.
-template <typename F>
-bool WaitFor(F done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
+using testing_gui::WaitFor;
 
 // Regions compared by the pixels they cover, whatever their rectangles.
 bool SameArea(const QRegion& a, const QRegion& b) { return a.xored(b).isEmpty(); }
