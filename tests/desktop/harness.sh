@@ -1,7 +1,7 @@
 # What every window test's library shares, for the Linux clock and for
 # tockel.exe under Wine alike: the processes a test starts and their orderly
-# end, its scratch directory, the verdicts, and waiting by polling with a
-# deadline. The library that sources this sets TEST_NAME first, and may define
+# end, its scratch directory, the verdicts, waiting by polling with a
+# deadline, and asking the X server about windows. The library that sources this sets TEST_NAME first, and may define
 # _before_cleanup to stop what only it knows of (such as a Wine prefix's
 # server) before the processes are ended.
 
@@ -48,4 +48,48 @@ wait_for() {
     [ "$(_now_ms)" -lt "$deadline" ] || return 1
     sleep 0.05
   done
+}
+
+# What the X server says of windows, the same for either clock.
+
+_gone() { ! kill -0 "$1" 2>/dev/null; }
+
+_viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
+
+# geometry ID: sets X, Y, WIDTH, HEIGHT (screen position of the client area).
+geometry() {
+  local X0 Y0 WIDTH0 HEIGHT0
+  eval "$(xdotool getwindowgeometry --shell "$1" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=\([0-9-]*\)$/\10=\2/p')"
+  X=$X0 Y=$Y0 WIDTH=$WIDTH0 HEIGHT=$HEIGHT0
+}
+
+# geometry_is ID X Y W H: the window has exactly this geometry now.
+geometry_is() {
+  geometry "$1"
+  [ "$X $Y $WIDTH $HEIGHT" = "$2 $3 $4 $5" ]
+}
+
+# pixel X Y: the screen's colour at (X, Y) as "r g b" (0..255).
+pixel() {
+  import -silent -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n 1
+}
+
+# window_under X Y: the id (decimal) of the top-level client window under the
+# pointer after moving it to (X, Y).
+window_under() {
+  xdotool mousemove "$1" "$2"
+  local WINDOW
+  eval "$(xdotool getmouselocation --shell | grep '^WINDOW=')"
+  echo "$WINDOW"
+}
+
+# prop ID NAME: the value of a window property as xprop prints it.
+prop() { xprop -id "$1" "$2"; }
+
+_compositor_ready() { xwininfo -root -children | grep -q '"xcompmgr"'; }
+
+_wm_ready() {
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' &&
+    xwininfo -root -tree | grep -q '"SystemTray"'
 }

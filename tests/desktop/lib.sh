@@ -74,13 +74,6 @@ start_compositor() {
   wait_for 10 _compositor_ready || fail "xcompmgr did not start"
 }
 
-_wm_ready() {
-  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' &&
-    xwininfo -root -tree | grep -q '"SystemTray"'
-}
-
-_compositor_ready() { xwininfo -root -children | grep -q '"xcompmgr"'; }
-
 # start_tockel: starts the clock and waits until its window is mapped; sets
 # TOCKEL_PID and CLOCK (the window id, decimal).
 start_tockel() {
@@ -112,10 +105,6 @@ await_exit() {
   [ "$status" -eq 0 ] || fail "the clock ended $1 with status $status"
 }
 
-_gone() { ! kill -0 "$1" 2>/dev/null; }
-
-_viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
-
 # search_windows ARGS...: xdotool search, retried when a window vanishes
 # while xdotool walks the tree (it then fails with an X error).
 search_windows() {
@@ -135,25 +124,6 @@ clock_window() {
   local id
   id=$(search_windows --class '^tockelFORM$' | head -n 1)
   [ -n "$id" ] && echo "$id"
-}
-
-# geometry ID: sets X, Y, WIDTH, HEIGHT (screen position of the client area).
-geometry() {
-  local X0 Y0 WIDTH0 HEIGHT0
-  eval "$(xdotool getwindowgeometry --shell "$1" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=\([0-9-]*\)$/\10=\2/p')"
-  X=$X0 Y=$Y0 WIDTH=$WIDTH0 HEIGHT=$HEIGHT0
-}
-
-# geometry_is ID X Y W H: the window has exactly this geometry now.
-geometry_is() {
-  geometry "$1"
-  [ "$X $Y $WIDTH $HEIGHT" = "$2 $3 $4 $5" ]
-}
-
-# pixel X Y: the screen's colour at (X, Y) as "r g b" (0..255).
-pixel() {
-  import -silent -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
-    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n 1
 }
 
 # popup_menu: the id of the program's visible popup menu: an override-redirect
@@ -199,18 +169,6 @@ stacking_above() {
   done
   [ "$pos_a" -ge 0 ] && [ "$pos_b" -ge 0 ] && [ "$pos_a" -gt "$pos_b" ]
 }
-
-# window_under X Y: the id (decimal) of the top-level client window under the
-# pointer after moving it to (X, Y).
-window_under() {
-  xdotool mousemove "$1" "$2"
-  local WINDOW
-  eval "$(xdotool getmouselocation --shell | grep '^WINDOW=')"
-  echo "$WINDOW"
-}
-
-# prop ID NAME: the value of a window property as xprop prints it.
-prop() { xprop -id "$1" "$2"; }
 
 # type_keys ID KEYS...: focuses the window and types each key (xdotool names).
 type_keys() {

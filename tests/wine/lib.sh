@@ -68,11 +68,6 @@ PREFS
   wait_for 10 _compositor_ready || fail "xcompmgr did not start"
 }
 
-_wm_ready() {
-  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' && xwininfo -root -tree | grep -q '"SystemTray"'
-}
-_compositor_ready() { xwininfo -root -children | grep -q '"xcompmgr"'; }
-
 # start_tockel: starts the clock and waits until its window is mapped; sets
 # TOCKEL_PID and CLOCK (the X window id, decimal).
 start_tockel() {
@@ -99,39 +94,10 @@ stop_tockel() {
   await_exit "after Escape"
 }
 
-_gone() { ! kill -0 "$1" 2>/dev/null; }
-_viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
-
 # Wine names each X window after its Win32 window's title.
 window_named() { xdotool search --name "$1" 2>/dev/null | head -n 1 | grep .; }
 # The mapped one: Wine may keep an unmapped X window of the same name.
 clock_window() { xdotool search --onlyvisible --name '^tockelFORM$' 2>/dev/null | tail -n 1 | grep .; }
-
-geometry() {
-  local X0 Y0 WIDTH0 HEIGHT0
-  eval "$(xdotool getwindowgeometry --shell "$1" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=\([0-9-]*\)$/\10=\2/p')"
-  X=$X0 Y=$Y0 WIDTH=$WIDTH0 HEIGHT=$HEIGHT0
-}
-geometry_is() {
-  geometry "$1"
-  [ "$X $Y $WIDTH $HEIGHT" = "$2 $3 $4 $5" ]
-}
-
-# pixel X Y: the screen's colour at (X, Y) as "r g b".
-pixel() {
-  import -silent -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
-    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n 1
-}
-
-# window_under X Y: the top-level window under the pointer at (X, Y), decimal.
-window_under() {
-  xdotool mousemove "$1" "$2"
-  local WINDOW
-  eval "$(xdotool getmouselocation --shell | grep '^WINDOW=')"
-  echo "$WINDOW"
-}
-
-prop() { xprop -id "$1" "$2"; }
 
 # clock_keys KEYS...: the keys sent to the clock window (Wine takes them from
 # a synthetic event as from the keyboard, whatever has the focus). Wine may
