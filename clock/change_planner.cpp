@@ -8,14 +8,20 @@ int ChangePlanner::SecondsToNextChange(const FlagGeometry& shapes, int W, int H,
   const auto minute_of = [](int t) { return t / 60 % 60; };
   const auto second_of = [](int t) { return t % 60; };
 
+  if (!scaled_ || scaled_->W != W || scaled_->H != H || scaled_->hour_shape != shapes.HourShape ||
+      scaled_->minute_shape != shapes.MinuteShape) {
+    scaled_ = Scaled{W, H, shapes.HourShape, shapes.MinuteShape, ScaleFlag(shapes.HourShape, W, H, true),
+                     ScaleFlag(shapes.MinuteShape, W, H, false)};
+    last_.reset();
+  }
+  const ScaledFlag& hour_flag = scaled_->hour;
+  const ScaledFlag& minute_flag = scaled_->minute;
   Picture now;
-  if (last_ && last_->W == W && last_->H == H && last_->second_of_day == second_of_day &&
-      last_->hour_shape == shapes.HourShape && last_->minute_shape == shapes.MinuteShape) {
+  if (last_ && last_->second_of_day == second_of_day) {
     now = *last_;
   } else {
-    now = {W, H, second_of_day, shapes.HourShape, shapes.MinuteShape,
-           HourFlag(shapes.HourShape, W, H, hour_of(second_of_day), minute_of(second_of_day)),
-           MinuteFlag(shapes.MinuteShape, W, H, minute_of(second_of_day), second_of(second_of_day))};
+    now = {second_of_day, HourFlag(hour_flag, hour_of(second_of_day), minute_of(second_of_day)),
+           MinuteFlag(minute_flag, minute_of(second_of_day), second_of(second_of_day))};
   }
   Picture then = now;
   int ahead = 1;
@@ -25,8 +31,8 @@ int ChangePlanner::SecondsToNextChange(const FlagGeometry& shapes, int W, int H,
     // The hour flag and the text move only with the minute.
     if (new_minute && show_time) break;
     then.second_of_day = t;
-    then.minute = MinuteFlag(shapes.MinuteShape, W, H, minute_of(t), second_of(t));
-    if (new_minute) then.hour = HourFlag(shapes.HourShape, W, H, hour_of(t), minute_of(t));
+    then.minute = MinuteFlag(minute_flag, minute_of(t), second_of(t));
+    if (new_minute) then.hour = HourFlag(hour_flag, hour_of(t), minute_of(t));
     if (then.minute != now.minute || then.hour != now.hour) {
       last_ = then;
       return ahead;

@@ -24,11 +24,17 @@ class ChangePlanner {
   int SecondsToNextChange(const FlagGeometry& shapes, int W, int H, bool show_time, int second_of_day, int limit);
 
  private:
-  struct Picture {
-    int W = 0, H = 0, second_of_day = 0;
+  // The flags scaled to the window size of the last search.
+  struct Scaled {
+    int W = 0, H = 0;
     std::array<TPoint, 4> hour_shape{}, minute_shape{};
+    ScaledFlag hour, minute;
+  };
+  struct Picture {
+    int second_of_day = 0;
     std::array<TPoint, 4> hour{}, minute{};
   };
+  std::optional<Scaled> scaled_;
   // The picture where the last search stopped: the next one nearly always
   // starts there.
   std::optional<Picture> last_;

@@ -65,10 +65,12 @@ Extended MinuteAngle(Extended minutes, Extended seconds) {
   return (seconds / Extended(60) + minutes) * Extended(2) * Pi() / Extended(60) + ThreeHalvesPi();
 }
 
-// A flag of the given shape turned by angle about its pivot. Scale first, so
-// that a flag's length follows the width and its height the height at every
-// angle; round after scaling and again after turning.
-std::array<TPoint, 4> Flag(const std::array<TPoint, 4>& shape, int W, int H, Extended angle, bool upper) {
+}  // namespace
+
+// Scale first, so that a flag's length follows the width and its height the
+// height at every angle; round after scaling and again after turning.
+ScaledFlag ScaleFlag(const std::array<TPoint, 4>& shape, int W, int H, bool upper) {
+  CheckSize(W, H);
   const Extended w(W);
   const Extended h(H);
   const Extended xf = w / Extended(200);
@@ -76,27 +78,45 @@ std::array<TPoint, 4> Flag(const std::array<TPoint, 4>& shape, int W, int H, Ext
   const Extended tenth = Extended::Ratio(1, 10);
   const Extended pivot_offset = Extended::Ratio(108, 1000);
   const auto pivot_x = Coordinate(Round(w / Extended(2) + w * tenth));
-  const TPoint pivot{pivot_x, Coordinate(Round(upper ? h / Extended(2) - h * pivot_offset
-                                                     : h / Extended(2) + h * pivot_offset))};
+  ScaledFlag flag;
+  flag.pivot = {pivot_x, Coordinate(Round(upper ? h / Extended(2) - h * pivot_offset : h / Extended(2) + h * pivot_offset))};
+  for (std::size_t i = 0; i < 4; ++i) flag.corners[i] = ScalePoint(shape[i], xf, yf);
+  return flag;
+}
+
+namespace {
+
+// A scaled flag turned by angle about its pivot.
+std::array<TPoint, 4> Turned(const ScaledFlag& flag, Extended angle) {
   const Extended c = Cos(angle);
   const Extended s = Sin(angle);
   std::array<TPoint, 4> polygon;
-  for (std::size_t i = 0; i < 4; ++i) polygon[i] = offsetpoint(Rotated(ScalePoint(shape[i], xf, yf), c, s), pivot);
+  for (std::size_t i = 0; i < 4; ++i) polygon[i] = offsetpoint(Rotated(flag.corners[i], c, s), flag.pivot);
   return polygon;
 }
 
 }  // namespace
 
+std::array<TPoint, 4> HourFlag(const ScaledFlag& flag, int hour, int minute) {
+  CheckTime(hour, minute, 0);
+  return Turned(flag, HourAngle(DialHours(hour), Extended(minute)));
+}
+
+std::array<TPoint, 4> MinuteFlag(const ScaledFlag& flag, int minute, int second) {
+  CheckTime(0, minute, second);
+  return Turned(flag, MinuteAngle(Extended(minute), Extended(second)));
+}
+
 std::array<TPoint, 4> HourFlag(const std::array<TPoint, 4>& shape, int W, int H, int hour, int minute) {
   CheckSize(W, H);
   CheckTime(hour, minute, 0);
-  return Flag(shape, W, H, HourAngle(DialHours(hour), Extended(minute)), true);
+  return HourFlag(ScaleFlag(shape, W, H, true), hour, minute);
 }
 
 std::array<TPoint, 4> MinuteFlag(const std::array<TPoint, 4>& shape, int W, int H, int minute, int second) {
   CheckSize(W, H);
   CheckTime(0, minute, second);
-  return Flag(shape, W, H, MinuteAngle(Extended(minute), Extended(second)), false);
+  return MinuteFlag(ScaleFlag(shape, W, H, false), minute, second);
 }
 
 void ComputeFlags(FlagGeometry& g, int W, int H, int hour, int minute, int second) {

@@ -43,6 +43,19 @@ TPoint RotPoint(TPoint P, Extended A);
 // (P.X + Q.X, P.Y + Q.Y). Throws std::out_of_range on 32-bit overflow.
 TPoint offsetpoint(TPoint P, TPoint Q);
 
+// A flag's corners scaled to a window, and the pivot it turns about there:
+// all that its outline needs besides the time, worked out once per size.
+struct ScaledFlag {
+  std::array<TPoint, 4> corners{};
+  TPoint pivot{};
+};
+// The hour flag (upper) or the minute flag for a W x H window. Throws
+// std::invalid_argument for W or H below 1.
+ScaledFlag ScaleFlag(const std::array<TPoint, 4>& shape, int W, int H, bool upper);
+// The flags at a time, as below, from flags already scaled.
+std::array<TPoint, 4> HourFlag(const ScaledFlag& flag, int hour, int minute);
+std::array<TPoint, 4> MinuteFlag(const ScaledFlag& flag, int minute, int second);
+
 // The hour flag alone, for a W x H window: it moves with the hour (0 .. 23)
 // and the minute only. Throws std::invalid_argument for W or H below 1.
 std::array<TPoint, 4> HourFlag(const std::array<TPoint, 4>& shape, int W, int H, int hour, int minute);

@@ -143,7 +143,7 @@ void QtWindow::Present(const Picture& frame) {
 
 void QtWindow::Present(const Picture& frame, std::span<const TRect> changed) {
   if (!View(frame)) return;
-  if (shape_.Update(frame_, changed)) ApplyShape();
+  const bool reshaped = shape_.Update(frame_, changed);
   if (native_wayland_) {
     if (translucent_.size() != frame_.size()) {
       Translucify(frame_.rect());
@@ -151,16 +151,21 @@ void QtWindow::Present(const Picture& frame, std::span<const TRect> changed) {
       for (const TRect& r : changed) Translucify(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
     }
   }
-  if (DrawDirectly(changed)) return;
+  if (DrawDirectly(changed, reshaped)) return;
+  if (reshaped)
+    ApplyShape();
+  else
+    ReshapeIfRecreated();
   for (const TRect& r : changed) update(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
 }
 
-// An idle tick's few changed parts go to the X window straight away, beside
-// Qt's backing store rather than through it: Qt's repaint would first wait
-// for the X server to confirm it has read the last frame from shared memory,
-// a round trip and two thread hand-offs on every wake. The backing store
-// still gets the pixels, so what Qt shows later (on an expose) is current.
-bool QtWindow::DrawDirectly(std::span<const TRect> changed) {
+// An idle tick's few changed parts (and the new shape, if it changed) go to
+// the X window straight away, beside Qt's backing store rather than through
+// it: Qt's repaint would first wait for the X server to confirm it has read
+// the last frame from shared memory, a round trip and two thread hand-offs on
+// every wake. The backing store still gets the pixels, so what Qt shows later
+// (on an expose) is current.
+bool QtWindow::DrawDirectly(std::span<const TRect> changed, bool reshaped) {
   if (native_wayland_ || !x11::Available() || !Mapped()) return false;
   QRegion region;
   for (const TRect& r : changed) region += QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
@@ -171,10 +176,12 @@ bool QtWindow::DrawDirectly(std::span<const TRect> changed) {
   if (!static_cast<const QImage*>(device)->rect().contains(region.boundingRect())) return false;
   if (!CopyIntoBackingStore(region)) return false;
   const WId id = NativeId();
-  for (const QRect& r : region)
-    if (!x11::PutImage(id, Shown(), r)) return false;  // the caller's update() sends them all
-  x11::Flush();
-  return true;
+  // A patch of the shape needs the window to have the shape it patches.
+  if (id != shaped_id_) return false;
+  const std::vector<QRect> parts(region.begin(), region.end());
+  const WindowShape::Patch& patch = shape_.LastPatch();
+  const x11::ShapePatch reshape{patch.cleared, patch.visible};
+  return x11::DrawParts(id, Shown(), parts, reshaped ? &reshape : nullptr);
 }
 
 void QtWindow::ReleaseCapture() {

@@ -67,7 +67,7 @@ class QtWindow final : public QWidget, public Window {
   void Handle(const std::function<void()>& f) { RunHandler(desktop_, f); }
   void MoveTo(QPoint p);
   bool CopyIntoBackingStore(const QRegion& region);
-  bool DrawDirectly(std::span<const TRect> changed);
+  bool DrawDirectly(std::span<const TRect> changed, bool reshaped);
   bool Mapped() const;
   void SyncFlags();
   WId NativeId();

@@ -2,7 +2,8 @@
 // The visible part of a window's frame: the pixels that are not the key
 // colour, as rectangles in the y-x banded order that QRegion::setRects and the
 // X shape request expect. Each row's runs are kept, so a frame of which only
-// some parts changed is rescanned only there.
+// some parts changed is rescanned only there, and the change can be sent as
+// a patch of those parts instead of the whole shape.
 
 #include <QImage>
 #include <QRect>
@@ -21,24 +22,37 @@ class WindowShape {
   // Scans the whole of img. True when the shape differs from the last one.
   bool Update(const QImage& img);
   // Only the `changed` parts of img differ from the frame scanned last
-  // (anything else, e.g. another size, is scanned whole).
+  // (anything else, e.g. another size, is scanned whole). True when the
+  // shape differs; Patch() then tells how.
   bool Update(const QImage& img, std::span<const TRect> changed);
 
   // The rectangles of the last update; none when nothing is visible.
-  const std::vector<QRect>& Rects() const { return rects_; }
+  const std::vector<QRect>& Rects() const;
   // An update has run.
   bool Known() const { return known_; }
+
+  // The last update's change, valid after an update that returned true: the
+  // shape before it, less `cleared`, plus `visible`, is the shape now (the
+  // rectangles in no particular order). After a whole scan it clears
+  // everything and holds all of Rects().
+  struct Patch {
+    std::vector<QRect> cleared;
+    std::vector<QRect> visible;
+  };
+  const Patch& LastPatch() const { return patch_; }
 
  private:
   // The columns of one row that are not the key colour, as [begin, end) runs.
   using Runs = std::vector<std::pair<int, int>>;
-  bool Commit();
 
   const QRgb key_;
   std::vector<Runs> rows_;  // each row's visible runs, as last scanned
   int rows_width_ = 0;
-  std::vector<QRect> rects_;
+  mutable std::vector<QRect> rects_;
+  mutable bool rects_current_ = false;
   bool known_ = false;
+  Patch patch_;
+  Runs scratch_;
 };
 
 }  // namespace tockel::platform

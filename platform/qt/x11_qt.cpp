@@ -160,27 +160,39 @@ void WriteOpacity(WId window, std::uint8_t value) {
   xcb_flush(c);
 }
 
-void SetShape(WId window, std::span<const QRect> rects) {
-  xcb_connection_t* c = Connection();
-  if (!c) return;
+namespace {
+
+void ShapeRectangles(xcb_connection_t* c, xcb_shape_op_t op, std::uint8_t ordering, xcb_window_t window,
+                     std::span<const QRect> rects) {
   std::vector<xcb_rectangle_t> r;
   r.reserve(rects.size());
   for (const QRect& q : rects)
     r.push_back({static_cast<std::int16_t>(q.x()), static_cast<std::int16_t>(q.y()),
                  static_cast<std::uint16_t>(q.width()), static_cast<std::uint16_t>(q.height())});
-  xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED, Win(window), 0, 0,
-                       static_cast<std::uint32_t>(r.size()), r.data());
+  xcb_shape_rectangles(c, op, XCB_SHAPE_SK_BOUNDING, ordering, window, 0, 0, static_cast<std::uint32_t>(r.size()),
+                       r.data());
+}
+
+}  // namespace
+
+void SetShape(WId window, std::span<const QRect> rects) {
+  xcb_connection_t* c = Connection();
+  if (!c) return;
+  ShapeRectangles(c, XCB_SHAPE_SO_SET, XCB_CLIP_ORDERING_YX_BANDED, Win(window), rects);
 }
 
 namespace {
 
-// The drawing state of the window last drawn into: its depth (asked once,
-// a round trip) and a graphics context for it.
-struct PutTarget {
+// What drawing into a window needs: its depth and the event mask Qt
+// selected on it (asked once per window, one round trip for both), and a
+// graphics context for it.
+struct DrawTarget {
   xcb_window_t window = XCB_WINDOW_NONE;
   xcb_gcontext_t gc = 0;
   std::uint8_t depth = 0;
+  std::uint32_t event_mask = 0;
   bool usable = false;
+  bool retains_contents = false;
 };
 
 bool ThirtyTwoBitPixels(xcb_connection_t* c, std::uint8_t depth) {
@@ -191,43 +203,92 @@ bool ThirtyTwoBitPixels(xcb_connection_t* c, std::uint8_t depth) {
   return false;
 }
 
-}  // namespace
-
-bool PutImage(WId window, const QImage& image, const QRect& rect) {
-  xcb_connection_t* c = Connection();
-  if (!c || image.depth() != 32) return false;
-  static PutTarget target;
-  if (target.window != Win(window)) {
-    if (target.gc) xcb_free_gc(c, target.gc);
-    target = PutTarget{Win(window)};
-    Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, Win(window)), nullptr));
-    target.usable = g && (g->depth == 24 || g->depth == 32) && ThirtyTwoBitPixels(c, g->depth);
-    if (g) target.depth = g->depth;
-    if (target.usable) {
-      target.gc = xcb_generate_id(c);
-      const std::uint32_t no_exposures = 0;
-      xcb_create_gc(c, target.gc, Win(window), XCB_GC_GRAPHICS_EXPOSURES, &no_exposures);
-    }
+// The target for window, asked for the first time it is drawn into. A few
+// are kept, so that the clock and the help window, drawn in turns, do not
+// ask again each time; a window that Qt made anew is a new target.
+DrawTarget& TargetFor(xcb_connection_t* c, xcb_window_t window) {
+  static std::vector<DrawTarget> targets;
+  for (DrawTarget& t : targets)
+    if (t.window == window) return t;
+  constexpr std::size_t kKept = 4;
+  if (targets.size() == kKept) {
+    if (targets.front().gc) xcb_free_gc(c, targets.front().gc);
+    targets.erase(targets.begin());
   }
-  if (!target.usable) return false;
+  DrawTarget t{window};
+  const auto geometry = xcb_get_geometry(c, window);
+  const auto attributes = xcb_get_window_attributes(c, window);
+  Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, geometry, nullptr));
+  Reply<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(c, attributes, nullptr));
+  t.usable = g && a && (g->depth == 24 || g->depth == 32) && ThirtyTwoBitPixels(c, g->depth);
+  if (t.usable) {
+    t.depth = g->depth;
+    t.event_mask = a->your_event_mask;
+    t.gc = xcb_generate_id(c);
+    const std::uint32_t no_exposures = 0;
+    xcb_create_gc(c, t.gc, window, XCB_GC_GRAPHICS_EXPOSURES, &no_exposures);
+  }
+  targets.push_back(t);
+  return targets.back();
+}
+
+void PutRows(xcb_connection_t* c, const DrawTarget& target, const QImage& image, const QRect& rect) {
   const QRect r = rect & image.rect();
-  if (r.isEmpty()) return true;
+  if (r.isEmpty()) return;
   const auto row_bytes = static_cast<std::size_t>(r.width()) * 4;
   // Each request within the server's limit (in 4-byte units, header included).
   const std::size_t max_bytes = static_cast<std::size_t>(xcb_get_maximum_request_length(c)) * 4 - 64;
   const int rows_per_put = static_cast<int>(std::max<std::size_t>(1, max_bytes / row_bytes));
-  std::vector<std::uint8_t> rows;
+  // Kept between calls and never cleared: every byte sent is copied in first.
+  static std::unique_ptr<std::uint8_t[]> rows;
+  static std::size_t capacity = 0;
   for (int y = r.top(); y <= r.bottom(); y += rows_per_put) {
     const int n = std::min(rows_per_put, r.bottom() + 1 - y);
-    rows.resize(row_bytes * static_cast<std::size_t>(n));
+    const std::size_t bytes = row_bytes * static_cast<std::size_t>(n);
+    if (bytes > capacity) {
+      rows.reset(new std::uint8_t[bytes]);
+      capacity = bytes;
+    }
     for (int i = 0; i < n; ++i)
-      std::memcpy(rows.data() + row_bytes * static_cast<std::size_t>(i), image.constScanLine(y + i) + r.left() * 4,
+      std::memcpy(rows.get() + row_bytes * static_cast<std::size_t>(i), image.constScanLine(y + i) + r.left() * 4,
                   row_bytes);
-    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, Win(window), target.gc, static_cast<std::uint16_t>(r.width()),
+    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, target.window, target.gc, static_cast<std::uint16_t>(r.width()),
                   static_cast<std::uint16_t>(n), static_cast<std::int16_t>(r.left()), static_cast<std::int16_t>(y), 0,
-                  target.depth, static_cast<std::uint32_t>(rows.size()),
-                  rows.data());
+                  target.depth, static_cast<std::uint32_t>(bytes), rows.get());
   }
+}
+
+}  // namespace
+
+bool DrawParts(WId window, const QImage& image, std::span<const QRect> parts, const ShapePatch* reshape) {
+  xcb_connection_t* c = Connection();
+  if (!c || image.depth() != 32) return false;
+  DrawTarget& target = TargetFor(c, Win(window));
+  if (!target.usable) return false;
+  if (reshape) {
+    if (!target.retains_contents) {
+      // A reparenting window manager reshapes its frame to ours only after
+      // reading our new shape, and the parts that uncovers would be exposed
+      // to us again, on every reshape, unless the server keeps what we drew
+      // there. That costs the server a copy of the window's pixels.
+      const std::uint32_t when_mapped = XCB_BACKING_STORE_WHEN_MAPPED;
+      xcb_change_window_attributes(c, target.window, XCB_CW_BACKING_STORE, &when_mapped);
+      target.retains_contents = true;
+    }
+    // The grab keeps any other client's request from landing between the
+    // two mask changes, where an expose it caused would go unseen.
+    xcb_grab_server(c);
+    const std::uint32_t quiet = target.event_mask & ~std::uint32_t{XCB_EVENT_MASK_EXPOSURE};
+    xcb_change_window_attributes(c, target.window, XCB_CW_EVENT_MASK, &quiet);
+    ShapeRectangles(c, XCB_SHAPE_SO_SUBTRACT, XCB_CLIP_ORDERING_UNSORTED, target.window, reshape->cleared);
+    ShapeRectangles(c, XCB_SHAPE_SO_UNION, XCB_CLIP_ORDERING_UNSORTED, target.window, reshape->visible);
+  }
+  for (const QRect& part : parts) PutRows(c, target, image, part);
+  if (reshape) {
+    xcb_change_window_attributes(c, target.window, XCB_CW_EVENT_MASK, &target.event_mask);
+    xcb_ungrab_server(c);
+  }
+  xcb_flush(c);
   return true;
 }
 

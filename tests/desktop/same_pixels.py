@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Compares a window's captured pixels with pictures that tockel-render drew.
 
-Usage: same_pixels.py WINDOW.rgb WIDTH HEIGHT RENDERED.rgb...
+Usage: same_pixels.py [--screen] WINDOW.rgb WIDTH HEIGHT RENDERED.rgb...
 Each file holds WIDTH x HEIGHT pixels as 8-bit RGB. Exit status 0 when some
 rendered picture equals the window on every pixel that is not the key colour
 (yellow): the key colour is cut out of the window, so what a capture holds
 there is not ours. Otherwise prints the closest count of differing pixels.
+With --screen the capture is of the screen where the window is, and must
+also show no key colour at all: the window's shape leaves every key-coloured
+pixel out.
 """
 import sys
 
@@ -13,12 +16,19 @@ KEY = b"\xff\xff\x00"
 
 
 def main():
-    window_path, width, height, *rendered = sys.argv[1:]
+    args = sys.argv[1:]
+    screen = args[:1] == ["--screen"]
+    window_path, width, height, *rendered = args[1:] if screen else args
     size = int(width) * int(height) * 3
     window = open(window_path, "rb").read()
     if len(window) != size:
         print(f"window capture holds {len(window)} bytes, not {size}")
         return 1
+    if screen:
+        shown = sum(1 for i in range(0, size, 3) if window[i:i + 3] == KEY)
+        if shown:
+            print(f"{shown} pixels of the key colour are on the screen")
+            return 1
     best = None
     for path in rendered:
         picture = open(path, "rb").read()

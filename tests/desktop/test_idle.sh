@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
 # The idle clock's own redraws: after it has woken by itself and redrawn only
-# the parts that moved, the window shows exactly what tockel-render draws for
-# the time, and its shape still covers exactly its visible pixels.
+# the parts that moved, the screen shows exactly what tockel-render draws for
+# the time, and the window's shape still covers exactly its visible pixels.
+# The screen, not the window's own contents: the window manager reshapes its
+# frame to the clock's shape only after the clock has drawn, so parts that
+# are right in the window could still be missing where the user looks.
 source "$(dirname "$0")/lib.sh"
 RENDER=$(dirname "$TOCKEL")/tockel-render
 [ -x "$RENDER" ] || fail "no tockel-render beside $TOCKEL"
 HERE=$(cd "$(dirname "$0")" && pwd)
 export TZ=UTC
 
+# Opaque, so that the screen holds the clock's own colours; the time shown,
+# so that its text's redraws are checked too.
+mkdir -p "$(dirname "$SETTINGS")"
+printf '[Tockel]\nversion=110\nwidth=239\nheight=239\nleft=386\ntop=246\nAlphaBlendValue=255\ntimecolor=1\nShowTime=1\nontop=0\n' >"$SETTINGS"
 start_x
 start_tockel
 wait_for 5 geometry_is "$CLOCK" 386 246 239 239 || fail "the clock is ${WIDTH}x$HEIGHT, not 239x239"
 
-capture() { import -silent -window "$CLOCK" -depth 8 -crop 239x239+0+0 "rgb:$1" 2>/dev/null; }
+capture() { import -silent -window root -depth 8 -crop "239x239+$X+$Y" "rgb:$1" 2>/dev/null; }
 
 # shows_the_time_since_it_moved: the window differs from its first capture
 # (it has redrawn by itself) and equals tockel-render's picture at one of the
@@ -26,11 +33,11 @@ shows_the_time_since_it_moved() {
   fi
   now=$(date +%s)
   for s in 0 1 2 3; do
-    "$RENDER" --size 239x239 --time "$(date -d "@$((now - s))" +%H:%M:%S)" --out "$_tmp/r$s.png" >/dev/null &&
+    "$RENDER" --size 239x239 --show-time --color 1 --time "$(date -d "@$((now - s))" +%H:%M:%S)" --out "$_tmp/r$s.png" >/dev/null &&
       convert "$_tmp/r$s.png" -depth 8 "rgb:$_tmp/r$s.rgb" || return 1
     pictures+=("$_tmp/r$s.rgb")
   done
-  python3 "$HERE/same_pixels.py" "$_tmp/now.rgb" 239 239 "${pictures[@]}" >"$_tmp/why"
+  python3 "$HERE/same_pixels.py" --screen "$_tmp/now.rgb" 239 239 "${pictures[@]}" >"$_tmp/why"
 }
 
 wait_for 5 capture "$_tmp/first.rgb" || fail "no capture of the clock"
