@@ -180,8 +180,8 @@ bool QtWindow::DrawDirectly(std::span<const TRect> changed, bool reshaped) {
   if (id != shaped_id_) return false;
   const std::vector<QRect> parts(region.begin(), region.end());
   const WindowShape::Patch& patch = shape_.LastPatch();
-  const x11::ShapePatch reshape{patch.cleared, patch.visible};
-  return x11::DrawParts(id, Shown(), parts, reshaped ? &reshape : nullptr);
+  if (reshaped && patch.whole) return false;
+  return x11::DrawParts(id, Shown(), parts, reshaped ? std::span<const QRect>(patch.toggled) : std::span<const QRect>());
 }
 
 void QtWindow::ReleaseCapture() {

@@ -1,6 +1,9 @@
 #include "platform/qt/window_shape.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
 
 namespace tockel::platform {
 
@@ -8,21 +11,56 @@ namespace {
 
 using Runs = std::vector<std::pair<int, int>>;
 
-// Eight pixels at a time: a frame is mostly long stretches of key colour or
-// of the logo, and comparing a block at once lets the compiler use vector
-// instructions.
-constexpr int kBlock = 8;
+// Sixteen pixels at a time: a frame is mostly long stretches of key colour
+// or of the logo, and one test of a block of (pixel ^ key) tells whether all
+// of it is key or none of it. Written with the compiler's vector types, which
+// become vector instructions on every target.
+constexpr int kBlock = 16;
+typedef std::uint32_t Lanes __attribute__((vector_size(16)));
+constexpr int kLanes = sizeof(Lanes) / sizeof(std::uint32_t);
 
-// The first column from p on, before end, whose key-ness is `want_key`.
-const QRgb* FindKeyness(const QRgb* p, const QRgb* end, QRgb key, bool want_key) {
-  const auto differs = [key](QRgb c) { return ((c ^ key) & RGB_MASK) != 0; };
-  while (end - p >= kBlock) {
-    int differing = 0;
-    for (int i = 0; i < kBlock; ++i) differing += differs(p[i]) ? 1 : 0;
-    if (differing != (want_key ? kBlock : 0)) break;
-    p += kBlock;
+QRgb KeyDistance(QRgb c, QRgb key) { return (c ^ key) & RGB_MASK; }
+
+// The block at p, each pixel as 0 where it is the key colour and non-zero
+// elsewhere, its four-pixel groups folded into one by `combine`.
+template <typename Combine>
+Lanes CombinedBlock(const QRgb* p, QRgb key, Combine combine) {
+  const Lanes keys = {key, key, key, key}, mask = {RGB_MASK, RGB_MASK, RGB_MASK, RGB_MASK};
+  Lanes v[kBlock / kLanes];
+  for (int i = 0; i < kBlock / kLanes; ++i) {
+    std::memcpy(&v[i], p + i * kLanes, sizeof(Lanes));
+    v[i] = (v[i] ^ keys) & mask;
   }
-  while (p != end && differs(*p) == want_key) ++p;
+  Lanes acc = v[0];
+  for (int i = 1; i < kBlock / kLanes; ++i) acc = combine(acc, v[i]);
+  return acc;
+}
+
+bool AllLanes(Lanes v, bool (*test)(std::uint32_t)) {
+  for (int i = 0; i < kLanes; ++i)
+    if (!test(v[i])) return false;
+  return true;
+}
+
+// The first pixel from p on, before end, that is not the key colour.
+const QRgb* FindVisible(const QRgb* p, const QRgb* end, QRgb key) {
+  // OR of the block: all zero when every pixel is the key colour.
+  while (end - p >= kBlock &&
+         AllLanes(CombinedBlock(p, key, [](Lanes a, Lanes b) { return a | b; }), [](std::uint32_t x) { return x == 0; }))
+    p += kBlock;
+  while (p != end && KeyDistance(*p, key) == 0) ++p;
+  return p;
+}
+
+// The first pixel from p on, before end, that is the key colour.
+const QRgb* FindKey(const QRgb* p, const QRgb* end, QRgb key) {
+  // Lane-wise "both non-zero" of the block: no zero lane when no pixel is
+  // the key colour.
+  const auto both = [](Lanes a, Lanes b) { return reinterpret_cast<Lanes>((a != 0) & (b != 0)); };
+  while (end - p >= kBlock &&
+         AllLanes(CombinedBlock(p, key, both), [](std::uint32_t x) { return x != 0; }))
+    p += kBlock;
+  while (p != end && KeyDistance(*p, key) != 0) ++p;
   return p;
 }
 
@@ -32,61 +70,71 @@ void AppendRowRuns(const QImage& img, int y, QRgb key, int from, int to, Runs& r
   const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
   const QRgb* const end = line + to;
   for (const QRgb* p = line + from; p != end;) {
-    const QRgb* start = FindKeyness(p, end, key, false);
+    const QRgb* start = FindVisible(p, end, key);
     if (start == end) break;
-    p = FindKeyness(start, end, key, true);
+    p = FindKey(start, end, key);
     row.emplace_back(static_cast<int>(start - line), static_cast<int>(p - line));
   }
 }
 
 // Row y's runs after only columns [from, to) changed: the old runs outside
 // those columns stand, the columns are scanned again, and runs that meet at
-// the edges are joined. True when the runs differ from before.
-bool UpdateRowRuns(const QImage& img, int y, QRgb key, int from, int to, Runs& row, Runs& scratch) {
+// the edges are joined.
+void UpdateRowRuns(const QImage& img, int y, QRgb key, int from, int to, Runs& row, Runs& scratch) {
   scratch.clear();
   for (const auto& [a, b] : row)
     if (a < from) scratch.emplace_back(a, std::min(b, from));
   AppendRowRuns(img, y, key, from, to, scratch);
   for (const auto& [a, b] : row)
     if (b > to) scratch.emplace_back(std::max(a, to), b);
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < scratch.size(); ++i) {
-    if (out > 0 && scratch[out - 1].second == scratch[i].first)
-      scratch[out - 1].second = scratch[i].second;
+  row.clear();
+  for (const auto& run : scratch) {
+    if (!row.empty() && row.back().second == run.first)
+      row.back().second = run.second;
     else
-      scratch[out++] = scratch[i];
+      row.push_back(run);
   }
-  scratch.resize(out);
-  if (scratch == row) return false;
-  row.swap(scratch);
-  return true;
 }
 
-// Row y's runs clipped to columns [from, to).
-void ClippedRuns(const Runs& row, int from, int to, Runs& out) {
+// The columns in exactly one of two rows' runs, as runs.
+void XorRuns(const Runs& a, const Runs& b, Runs& out) {
   out.clear();
-  for (const auto& [a, b] : row) {
-    const int l = std::max(a, from), r = std::min(b, to);
-    if (l < r) out.emplace_back(l, r);
+  // Every run edge flips membership in its own row; walking all edges in
+  // order, a column is in the result while exactly one row holds it.
+  std::size_t i = 0, j = 0;
+  bool in_a = false, in_b = false;
+  int start = 0;
+  while (i < 2 * a.size() || j < 2 * b.size()) {
+    const int ea = i < 2 * a.size() ? (i % 2 ? a[i / 2].second : a[i / 2].first) : INT_MAX;
+    const int eb = j < 2 * b.size() ? (j % 2 ? b[j / 2].second : b[j / 2].first) : INT_MAX;
+    const int x = std::min(ea, eb);
+    const bool was = in_a != in_b;
+    if (ea == x) in_a = !in_a, ++i;
+    if (eb == x) in_b = !in_b, ++j;
+    const bool is = in_a != in_b;
+    if (!was && is) start = x;
+    if (was && !is && start < x) {
+      if (!out.empty() && out.back().second == start)
+        out.back().second = x;
+      else
+        out.emplace_back(start, x);
+    }
   }
 }
 
-// Appends one rectangle per run of rows [top, bottom) clipped to columns
-// [from, to), where rows with the same runs as the row above extend that
-// band instead of adding rectangles. That keeps the shape request small for
-// the mostly round clock.
-void AppendBands(const std::vector<Runs>& rows, int top, int bottom, int from, int to, std::vector<QRect>& rects) {
-  Runs row, above;
-  std::size_t band_start = rects.size();
-  for (int y = top; y < bottom; ++y) {
-    ClippedRuns(rows[static_cast<std::size_t>(y)], from, to, row);
-    if (y > top && !row.empty() && row == above) {
-      for (std::size_t i = band_start; i < rects.size(); ++i) rects[i].setBottom(y);
+// One rectangle per run, where rows with the same runs as the row above
+// extend that band instead of adding rectangles. That keeps the shape request
+// small for the mostly round clock.
+void AppendBands(const std::vector<Runs>& rows, std::vector<QRect>& rects) {
+  std::size_t band_start = 0;
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    const Runs& row = rows[y];
+    if (y > 0 && !row.empty() && row == rows[y - 1]) {
+      for (std::size_t i = band_start; i < rects.size(); ++i) rects[i].setBottom(static_cast<int>(y));
     } else {
       band_start = rects.size();
-      for (const auto& [x0, x1] : row) rects.emplace_back(x0, y, x1 - x0, 1);
+      for (const auto& [x0, x1] : row) rects.emplace_back(x0, static_cast<int>(y), x1 - x0, 1);
     }
-    above.swap(row);
   }
 }
 
@@ -101,29 +149,45 @@ bool WindowShape::Update(const QImage& img) {
   known_ = true;
   if (same) return false;
   rects_current_ = false;
-  patch_.cleared.assign(1, QRect(0, 0, img.width(), img.height()));
-  patch_.visible = Rects();
+  patch_.whole = true;
+  patch_.toggled.clear();
   return true;
 }
 
 bool WindowShape::Update(const QImage& img, std::span<const TRect> changed) {
   if (!known_ || rows_.size() != static_cast<std::size_t>(img.height()) || rows_width_ != img.width())
     return Update(img);
-  patch_.cleared.clear();
-  patch_.visible.clear();
-  for (const TRect& r : changed) {
-    const int from = std::max(r.Left, 0), to = std::min(r.Right, img.width());
-    const int top = std::max(r.Top, 0), bottom = std::min(r.Bottom, img.height());
-    if (from >= to || top >= bottom) continue;
-    bool differs = false;
-    for (int y = top; y < bottom; ++y)
-      differs |= UpdateRowRuns(img, y, key_, from, to, rows_[static_cast<std::size_t>(y)], scratch_);
-    if (differs) patch_.cleared.emplace_back(from, top, to - from, bottom - top);
+  patch_.whole = false;
+  patch_.toggled.clear();
+  touched_.assign(rows_.size(), 0);
+  for (const TRect& r : changed)
+    if (std::max(r.Left, 0) < std::min(r.Right, img.width()))
+      for (int y = std::max(r.Top, 0); y < std::min(r.Bottom, img.height()); ++y)
+        touched_[static_cast<std::size_t>(y)] = 1;
+  // Row by row, top to bottom: each row's toggled runs extend the band of
+  // the rows above when they are the same, as in Rects().
+  std::size_t band_start = 0;
+  int above = -2;
+  for (int y = 0; y < img.height(); ++y) {
+    if (!touched_[static_cast<std::size_t>(y)]) continue;
+    Runs& row = rows_[static_cast<std::size_t>(y)];
+    before_ = row;
+    for (const TRect& r : changed) {
+      const int from = std::max(r.Left, 0), to = std::min(r.Right, img.width());
+      if (from < to && y >= r.Top && y < r.Bottom) UpdateRowRuns(img, y, key_, from, to, row, scratch_);
+    }
+    XorRuns(before_, row, toggled_);
+    if (toggled_.empty()) continue;
+    if (above == y - 1 && toggled_ == toggled_above_) {
+      for (std::size_t i = band_start; i < patch_.toggled.size(); ++i) patch_.toggled[i].setBottom(y);
+    } else {
+      band_start = patch_.toggled.size();
+      for (const auto& [x0, x1] : toggled_) patch_.toggled.emplace_back(x0, y, x1 - x0, 1);
+    }
+    above = y;
+    toggled_above_.swap(toggled_);
   }
-  if (patch_.cleared.empty()) return false;
-  // Parts may overlap, so each is filled in again only after all are cleared.
-  for (const QRect& c : patch_.cleared)
-    AppendBands(rows_, c.top(), c.bottom() + 1, c.left(), c.right() + 1, patch_.visible);
+  if (patch_.toggled.empty()) return false;
   rects_current_ = false;
   return true;
 }
@@ -131,7 +195,7 @@ bool WindowShape::Update(const QImage& img, std::span<const TRect> changed) {
 const std::vector<QRect>& WindowShape::Rects() const {
   if (!rects_current_) {
     rects_.clear();
-    AppendBands(rows_, 0, static_cast<int>(rows_.size()), 0, rows_width_, rects_);
+    AppendBands(rows_, rects_);
     rects_current_ = true;
   }
   return rects_;

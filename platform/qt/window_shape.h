@@ -3,7 +3,7 @@
 // colour, as rectangles in the y-x banded order that QRegion::setRects and the
 // X shape request expect. Each row's runs are kept, so a frame of which only
 // some parts changed is rescanned only there, and the change can be sent as
-// a patch of those parts instead of the whole shape.
+// a patch of what changed there instead of the whole shape.
 
 #include <QImage>
 #include <QRect>
@@ -31,13 +31,16 @@ class WindowShape {
   // An update has run.
   bool Known() const { return known_; }
 
-  // The last update's change, valid after an update that returned true: the
-  // shape before it, less `cleared`, plus `visible`, is the shape now (the
-  // rectangles in no particular order). After a whole scan it clears
-  // everything and holds all of Rects().
+  // The last update's change, valid after an update that returned true:
+  // the pixels that became visible or hidden, so that the shape before it
+  // with these inverted is the shape now (the rectangles in no particular
+  // order). Inverting only what changed keeps every other pixel in place;
+  // clearing a part and filling it in again would, for an instant, take the
+  // pixel under the pointer away and send the pointer out and back in.
+  // After a whole scan `whole` is set and only Rects() tells the shape.
   struct Patch {
-    std::vector<QRect> cleared;
-    std::vector<QRect> visible;
+    bool whole = false;
+    std::vector<QRect> toggled;
   };
   const Patch& LastPatch() const { return patch_; }
 
@@ -52,7 +55,8 @@ class WindowShape {
   mutable bool rects_current_ = false;
   bool known_ = false;
   Patch patch_;
-  Runs scratch_;
+  Runs scratch_, before_, toggled_, toggled_above_;
+  std::vector<char> touched_;
 };
 
 }  // namespace tockel::platform

@@ -54,18 +54,15 @@ void WriteOpacity(WId window, std::uint8_t value);
 // one-rectangle update of a round window into hundreds of requests.
 void SetShape(WId window, std::span<const QRect> rects);
 
-// A change of a window's shape: the shape less `cleared`, plus `visible`.
-struct ShapePatch {
-  std::span<const QRect> cleared;
-  std::span<const QRect> visible;
-};
 
 // Draws the image's parts at the same places in the window, with the pixels
 // in the requests themselves, and sends them. Qt's shared-memory path has to
 // wait for a round trip before it may write pixels the server read last
 // time, which an idle clock would pay on every wake.
 //
-// With a patch, the window's shape is patched first. Where the shape grows,
+// With `toggled`, the pixels of the window's shape in these rectangles are
+// inverted first: those outside the shape join it, those in it leave. Where
+// the shape grows,
 // the server reports the uncovered parts as exposed; the caller's parts
 // cover them (the shape changes only where the picture did), so those Expose
 // events are not selected while the shape changes: they would wake Qt's
@@ -74,7 +71,7 @@ struct ShapePatch {
 //
 // False, and nothing sent, where the window's pixel format is not the
 // image's 32-bit one in this byte order.
-bool DrawParts(WId window, const QImage& image, std::span<const QRect> parts, const ShapePatch* reshape);
+bool DrawParts(WId window, const QImage& image, std::span<const QRect> parts, std::span<const QRect> toggled);
 
 // Sends everything queued on the connection to the X server.
 void Flush();

@@ -46,8 +46,10 @@ std::vector<TRect> Scribble(QImage& img, std::mt19937& random, int count) {
 }
 
 // Frames of which only some parts change, as an idle clock draws them: after
-// every update the shape is the visible pixels, and the patch turns the
-// shape before into the shape after, so sending the patch alone is enough.
+// every update the shape is the visible pixels, and inverting the patch's
+// pixels turns the shape before into the shape after, so sending the patch
+// alone is enough; it holds only pixels that did change, so no other pixel
+// leaves the shape even for an instant.
 TEST(WindowShapeTest, PatchesTurnEachShapeIntoTheNext) {
   std::mt19937 random(7);
   QImage img(37, 23, QImage::Format_RGB32);
@@ -67,16 +69,13 @@ TEST(WindowShapeTest, PatchesTurnEachShapeIntoTheNext) {
     if (!differs) continue;
     ++patched;
     const WindowShape::Patch& p = shape.LastPatch();
-    ASSERT_TRUE(SameArea(before.subtracted(RegionOf(p.cleared)).united(RegionOf(p.visible)), after)) << "frame " << frame;
-    // A patch touches only the parts that changed.
-    QRegion parts;
-    for (const TRect& r : changed) parts += QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-    EXPECT_TRUE(RegionOf(p.cleared).subtracted(parts).isEmpty()) << "frame " << frame;
+    ASSERT_FALSE(p.whole);
+    ASSERT_TRUE(SameArea(RegionOf(p.toggled), before.xored(after))) << "frame " << frame;
   }
   EXPECT_GT(patched, 100);  // the frames really did change the shape
 }
 
-// A frame of another size is scanned whole, and its patch replaces all.
+// A frame of another size is scanned whole, and says so instead of patching.
 TEST(WindowShapeTest, AnotherSizeIsScannedWhole) {
   QImage small(10, 10, QImage::Format_RGB32), big(20, 12, QImage::Format_RGB32);
   small.fill(0xFF000000);
@@ -86,10 +85,8 @@ TEST(WindowShapeTest, AnotherSizeIsScannedWhole) {
   shape.Update(small);
   const TRect part{0, 0, 1, 1};
   ASSERT_TRUE(shape.Update(big, std::span(&part, 1)));
+  EXPECT_TRUE(shape.LastPatch().whole);
   EXPECT_TRUE(SameArea(RegionOf(shape.Rects()), QRegion(19, 11, 1, 1)));
-  const QRegion before(0, 0, 10, 10);
-  const WindowShape::Patch& p = shape.LastPatch();
-  EXPECT_TRUE(SameArea(before.subtracted(RegionOf(p.cleared)).united(RegionOf(p.visible)), QRegion(19, 11, 1, 1)));
 }
 
 }  // namespace
