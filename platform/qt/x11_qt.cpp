@@ -236,8 +236,11 @@ void PutRows(xcb_connection_t* c, const DrawTarget& target, const QImage& image,
   const QRect r = rect & image.rect();
   if (r.isEmpty()) return;
   const auto row_bytes = static_cast<std::size_t>(r.width()) * 4;
-  // Each request within the server's limit (in 4-byte units, header included).
-  const std::size_t max_bytes = static_cast<std::size_t>(xcb_get_maximum_request_length(c)) * 4 - 64;
+  // Each request within the server's limit (in 4-byte units, header
+  // included), and small enough that the buffer kept for them stays small.
+  constexpr std::size_t kKeptBytes = 64 * 1024;
+  const std::size_t max_bytes =
+      std::min(kKeptBytes, static_cast<std::size_t>(xcb_get_maximum_request_length(c)) * 4 - 64);
   const int rows_per_put = static_cast<int>(std::max<std::size_t>(1, max_bytes / row_bytes));
   // Kept between calls and never cleared: every byte sent is copied in first.
   static std::unique_ptr<std::uint8_t[]> rows;
