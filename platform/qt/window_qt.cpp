@@ -181,7 +181,8 @@ bool QtWindow::DrawDirectly(std::span<const TRect> changed, bool reshaped) {
   const std::vector<QRect> parts(region.begin(), region.end());
   const WindowShape::Patch& patch = shape_.LastPatch();
   if (reshaped && patch.whole) return false;
-  return x11::DrawParts(id, Shown(), parts, reshaped ? std::span<const QRect>(patch.toggled) : std::span<const QRect>());
+  if (!reshaped) return x11::DrawParts(id, Shown(), parts, {}, {});
+  return x11::DrawParts(id, Shown(), parts, patch.gained, patch.lost);
 }
 
 void QtWindow::ReleaseCapture() {

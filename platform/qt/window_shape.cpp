@@ -96,29 +96,36 @@ void UpdateRowRuns(const QImage& img, int y, QRgb key, int from, int to, Runs& r
   }
 }
 
-// The columns in exactly one of two rows' runs, as runs.
-void XorRuns(const Runs& a, const Runs& b, Runs& out) {
-  out.clear();
+// Appends [start, end) to runs, joined to the last run when they meet.
+void AppendRun(Runs& runs, int start, int end) {
+  if (!runs.empty() && runs.back().second == start)
+    runs.back().second = end;
+  else
+    runs.emplace_back(start, end);
+}
+
+// The columns of row `now` that row `before` lacks (gained) and those of
+// `before` that `now` lacks (lost), as runs.
+void DifferenceRuns(const Runs& before, const Runs& now, Runs& gained, Runs& lost) {
+  gained.clear();
+  lost.clear();
   // Every run edge flips membership in its own row; walking all edges in
-  // order, a column is in the result while exactly one row holds it.
+  // order, the state between two edges holds for every column there.
+  const auto edge = [](const Runs& runs, std::size_t i) { return i % 2 ? runs[i / 2].second : runs[i / 2].first; };
   std::size_t i = 0, j = 0;
-  bool in_a = false, in_b = false;
-  int start = 0;
-  while (i < 2 * a.size() || j < 2 * b.size()) {
-    const int ea = i < 2 * a.size() ? (i % 2 ? a[i / 2].second : a[i / 2].first) : INT_MAX;
-    const int eb = j < 2 * b.size() ? (j % 2 ? b[j / 2].second : b[j / 2].first) : INT_MAX;
-    const int x = std::min(ea, eb);
-    const bool was = in_a != in_b;
-    if (ea == x) in_a = !in_a, ++i;
-    if (eb == x) in_b = !in_b, ++j;
-    const bool is = in_a != in_b;
-    if (!was && is) start = x;
-    if (was && !is && start < x) {
-      if (!out.empty() && out.back().second == start)
-        out.back().second = x;
-      else
-        out.emplace_back(start, x);
+  bool in_before = false, in_now = false;
+  int x = INT_MIN;
+  while (i < 2 * before.size() || j < 2 * now.size()) {
+    const int eb = i < 2 * before.size() ? edge(before, i) : INT_MAX;
+    const int en = j < 2 * now.size() ? edge(now, j) : INT_MAX;
+    const int next = std::min(eb, en);
+    if (x < next) {
+      if (in_now && !in_before) AppendRun(gained, x, next);
+      if (in_before && !in_now) AppendRun(lost, x, next);
     }
+    x = next;
+    if (eb == next) in_before = !in_before, ++i;
+    if (en == next) in_now = !in_now, ++j;
   }
 }
 
@@ -150,7 +157,8 @@ bool WindowShape::Update(const QImage& img) {
   if (same) return false;
   rects_current_ = false;
   patch_.whole = true;
-  patch_.toggled.clear();
+  patch_.gained.clear();
+  patch_.lost.clear();
   return true;
 }
 
@@ -158,16 +166,27 @@ bool WindowShape::Update(const QImage& img, std::span<const TRect> changed) {
   if (!known_ || rows_.size() != static_cast<std::size_t>(img.height()) || rows_width_ != img.width())
     return Update(img);
   patch_.whole = false;
-  patch_.toggled.clear();
+  patch_.gained.clear();
+  patch_.lost.clear();
   touched_.assign(rows_.size(), 0);
   for (const TRect& r : changed)
     if (std::max(r.Left, 0) < std::min(r.Right, img.width()))
       for (int y = std::max(r.Top, 0); y < std::min(r.Bottom, img.height()); ++y)
         touched_[static_cast<std::size_t>(y)] = 1;
-  // Row by row, top to bottom: each row's toggled runs extend the band of
-  // the rows above when they are the same, as in Rects().
-  std::size_t band_start = 0;
-  int above = -2;
+  // Row by row, top to bottom, each row's runs as a one-row band; bands of
+  // the same runs in rows one under the other are joined, as in Rects().
+  const auto append = [](const Runs& runs, const Runs& above, int y, std::vector<QRect>& rects, std::size_t& band) {
+    if (runs.empty()) return;
+    if (runs == above && band < rects.size() && rects[band].bottom() == y - 1) {
+      for (std::size_t i = band; i < rects.size(); ++i) rects[i].setBottom(y);
+      return;
+    }
+    band = rects.size();
+    for (const auto& [x0, x1] : runs) rects.emplace_back(x0, y, x1 - x0, 1);
+  };
+  std::size_t gained_band = SIZE_MAX, lost_band = SIZE_MAX;
+  gained_above_.clear();
+  lost_above_.clear();
   for (int y = 0; y < img.height(); ++y) {
     if (!touched_[static_cast<std::size_t>(y)]) continue;
     Runs& row = rows_[static_cast<std::size_t>(y)];
@@ -176,18 +195,13 @@ bool WindowShape::Update(const QImage& img, std::span<const TRect> changed) {
       const int from = std::max(r.Left, 0), to = std::min(r.Right, img.width());
       if (from < to && y >= r.Top && y < r.Bottom) UpdateRowRuns(img, y, key_, from, to, row, scratch_);
     }
-    XorRuns(before_, row, toggled_);
-    if (toggled_.empty()) continue;
-    if (above == y - 1 && toggled_ == toggled_above_) {
-      for (std::size_t i = band_start; i < patch_.toggled.size(); ++i) patch_.toggled[i].setBottom(y);
-    } else {
-      band_start = patch_.toggled.size();
-      for (const auto& [x0, x1] : toggled_) patch_.toggled.emplace_back(x0, y, x1 - x0, 1);
-    }
-    above = y;
-    toggled_above_.swap(toggled_);
+    DifferenceRuns(before_, row, gained_, lost_);
+    append(gained_, gained_above_, y, patch_.gained, gained_band);
+    append(lost_, lost_above_, y, patch_.lost, lost_band);
+    gained_above_.swap(gained_);
+    lost_above_.swap(lost_);
   }
-  if (patch_.toggled.empty()) return false;
+  if (patch_.gained.empty() && patch_.lost.empty()) return false;
   rects_current_ = false;
   return true;
 }

@@ -32,15 +32,16 @@ class WindowShape {
   bool Known() const { return known_; }
 
   // The last update's change, valid after an update that returned true:
-  // the pixels that became visible or hidden, so that the shape before it
-  // with these inverted is the shape now (the rectangles in no particular
-  // order). Inverting only what changed keeps every other pixel in place;
-  // clearing a part and filling it in again would, for an instant, take the
-  // pixel under the pointer away and send the pointer out and back in.
-  // After a whole scan `whole` is set and only Rects() tells the shape.
+  // the shape before it with `gained` added and `lost` taken away is the
+  // shape now (the rectangles of each in no particular order). Only pixels
+  // that changed are in either, so no other pixel leaves the shape even for
+  // an instant: a pixel under the pointer that left and came back would send
+  // the pointer out of the window and in again. After a whole scan `whole`
+  // is set and only Rects() tells the shape.
   struct Patch {
     bool whole = false;
-    std::vector<QRect> toggled;
+    std::vector<QRect> gained;
+    std::vector<QRect> lost;
   };
   const Patch& LastPatch() const { return patch_; }
 
@@ -55,7 +56,7 @@ class WindowShape {
   mutable bool rects_current_ = false;
   bool known_ = false;
   Patch patch_;
-  Runs scratch_, before_, toggled_, toggled_above_;
+  Runs scratch_, before_, gained_, lost_, gained_above_, lost_above_;
   std::vector<char> touched_;
 };
 

@@ -263,12 +263,13 @@ void PutRows(xcb_connection_t* c, const DrawTarget& target, const QImage& image,
 
 }  // namespace
 
-bool DrawParts(WId window, const QImage& image, std::span<const QRect> parts, std::span<const QRect> toggled) {
+bool DrawParts(WId window, const QImage& image, std::span<const QRect> parts, std::span<const QRect> gained,
+               std::span<const QRect> lost) {
   xcb_connection_t* c = Connection();
   if (!c || image.depth() != 32) return false;
   DrawTarget& target = TargetFor(c, Win(window));
   if (!target.usable) return false;
-  const bool reshape = !toggled.empty();
+  const bool reshape = !gained.empty() || !lost.empty();
   if (reshape) {
     if (!target.retains_contents) {
       // A reparenting window manager reshapes its frame to ours only after
@@ -284,7 +285,8 @@ bool DrawParts(WId window, const QImage& image, std::span<const QRect> parts, st
     xcb_grab_server(c);
     const std::uint32_t quiet = target.event_mask & ~std::uint32_t{XCB_EVENT_MASK_EXPOSURE};
     xcb_change_window_attributes(c, target.window, XCB_CW_EVENT_MASK, &quiet);
-    ShapeRectangles(c, XCB_SHAPE_SO_INVERT, XCB_CLIP_ORDERING_UNSORTED, target.window, toggled);
+    if (!gained.empty()) ShapeRectangles(c, XCB_SHAPE_SO_UNION, XCB_CLIP_ORDERING_UNSORTED, target.window, gained);
+    if (!lost.empty()) ShapeRectangles(c, XCB_SHAPE_SO_SUBTRACT, XCB_CLIP_ORDERING_UNSORTED, target.window, lost);
   }
   for (const QRect& part : parts) PutRows(c, target, image, part);
   if (reshape) {

@@ -60,10 +60,10 @@ void SetShape(WId window, std::span<const QRect> rects);
 // wait for a round trip before it may write pixels the server read last
 // time, which an idle clock would pay on every wake.
 //
-// With `toggled`, the pixels of the window's shape in these rectangles are
-// inverted first: those outside the shape join it, those in it leave. Where
-// the shape grows,
-// the server reports the uncovered parts as exposed; the caller's parts
+// The window's shape is first given the `gained` rectangles and then loses
+// the `lost` ones; only pixels that changed may be in either, so no other
+// pixel leaves the shape even for an instant. Where the shape grows, the
+// server reports the uncovered parts as exposed; the caller's parts
 // cover them (the shape changes only where the picture did), so those Expose
 // events are not selected while the shape changes: they would wake Qt's
 // event thread and then its main thread, only to copy the same pixels again,
@@ -71,7 +71,8 @@ void SetShape(WId window, std::span<const QRect> rects);
 //
 // False, and nothing sent, where the window's pixel format is not the
 // image's 32-bit one in this byte order.
-bool DrawParts(WId window, const QImage& image, std::span<const QRect> parts, std::span<const QRect> toggled);
+bool DrawParts(WId window, const QImage& image, std::span<const QRect> parts, std::span<const QRect> gained,
+               std::span<const QRect> lost);
 
 // Sends everything queued on the connection to the X server.
 void Flush();

@@ -2,6 +2,7 @@
 # The idle clock's own redraws: after it has woken by itself and redrawn only
 # the parts that moved, the screen shows exactly what tockel-render draws for
 # the time, and the window's shape still covers exactly its visible pixels.
+# Usage: SHAPE_RECTS=path/to/shape_rects bash test_idle.sh path/to/tockel
 # The screen, not the window's own contents: the window manager reshapes its
 # frame to the clock's shape only after the clock has drawn, so parts that
 # are right in the window could still be missing where the user looks.
@@ -21,9 +22,11 @@ wait_for 5 geometry_is "$CLOCK" 386 246 239 239 || fail "the clock is ${WIDTH}x$
 
 capture() { import -silent -window root -depth 8 -crop "239x239+$X+$Y" "rgb:$1" 2>/dev/null; }
 
-# shows_the_time_since_it_moved: the window differs from its first capture
-# (it has redrawn by itself) and equals tockel-render's picture at one of the
-# last few seconds.
+# shows_the_time_since_it_moved: the screen differs from its first capture
+# (the clock has redrawn by itself) and equals tockel-render's picture at one
+# of the last few seconds, and the window's shape, as the X server holds it,
+# is exactly that picture's visible pixels. The shape is read between two
+# captures that must agree, so that no redraw fell between.
 shows_the_time_since_it_moved() {
   local now s pictures=()
   capture "$_tmp/now.rgb" || return 1
@@ -32,24 +35,23 @@ shows_the_time_since_it_moved() {
     return 1
   fi
   now=$(date +%s)
+  "$SHAPE_RECTS" "$CLOCK" >"$_tmp/shape.txt" || return 1
+  capture "$_tmp/again.rgb" && cmp -s "$_tmp/now.rgb" "$_tmp/again.rgb" || {
+    echo "redrawn while the shape was read" >"$_tmp/why"
+    return 1
+  }
   for s in 0 1 2 3; do
     "$RENDER" --size 239x239 --show-time --color 1 --time "$(date -d "@$((now - s))" +%H:%M:%S)" --out "$_tmp/r$s.png" >/dev/null &&
       convert "$_tmp/r$s.png" -depth 8 "rgb:$_tmp/r$s.rgb" || return 1
     pictures+=("$_tmp/r$s.rgb")
   done
-  python3 "$HERE/same_pixels.py" --screen "$_tmp/now.rgb" 239 239 "${pictures[@]}" >"$_tmp/why"
+  python3 "$HERE/same_pixels.py" --screen --shape "$_tmp/shape.txt" "$_tmp/now.rgb" 239 239 "${pictures[@]}" >"$_tmp/why"
 }
 
+[ -x "${SHAPE_RECTS:-}" ] || fail "SHAPE_RECTS names no program that reads a window's shape"
 wait_for 5 capture "$_tmp/first.rgb" || fail "no capture of the clock"
 # The hands' corners move every few seconds at this size; the clock may sleep
 # at most a minute when nothing moves.
 wait_for 70 shows_the_time_since_it_moved || fail "after its own redraws the clock shows: $(cat "$_tmp/why")"
-extents=$(xwininfo -shape -id "$CLOCK" | sed -n 's/.*Window shape extents: *//p')
-drawn=""
-for s in 0 1 2 3; do
-  d=$(convert "$_tmp/r$s.png" -fill black -opaque '#ffff00' -trim -format '%wx%h%O' info: | sed 's/+-/-/g')
-  [ "$extents" = "$d" ] && drawn=$d
-done
-[ -n "$drawn" ] || fail "shape extents $extents match none of the pictures of the last seconds"
 stop_tockel
-pass "redrawn by itself, pixel for pixel, the shape on the visible pixels ($extents)"
+pass "redrawn by itself, pixel for pixel, the shape exactly on the visible pixels"

@@ -46,10 +46,10 @@ std::vector<TRect> Scribble(QImage& img, std::mt19937& random, int count) {
 }
 
 // Frames of which only some parts change, as an idle clock draws them: after
-// every update the shape is the visible pixels, and inverting the patch's
-// pixels turns the shape before into the shape after, so sending the patch
-// alone is enough; it holds only pixels that did change, so no other pixel
-// leaves the shape even for an instant.
+// every update the shape is the visible pixels, and the patch turns the
+// shape before into the shape after, so sending the patch alone is enough;
+// it holds only pixels that did change, so no other pixel leaves the shape
+// even for an instant.
 TEST(WindowShapeTest, PatchesTurnEachShapeIntoTheNext) {
   std::mt19937 random(7);
   QImage img(37, 23, QImage::Format_RGB32);
@@ -70,7 +70,10 @@ TEST(WindowShapeTest, PatchesTurnEachShapeIntoTheNext) {
     ++patched;
     const WindowShape::Patch& p = shape.LastPatch();
     ASSERT_FALSE(p.whole);
-    ASSERT_TRUE(SameArea(RegionOf(p.toggled), before.xored(after))) << "frame " << frame;
+    const QRegion gained = RegionOf(p.gained), lost = RegionOf(p.lost);
+    ASSERT_TRUE(SameArea(before.united(gained).subtracted(lost), after)) << "frame " << frame;
+    ASSERT_TRUE(SameArea(gained, after.subtracted(before))) << "frame " << frame;
+    ASSERT_TRUE(SameArea(lost, before.subtracted(after))) << "frame " << frame;
   }
   EXPECT_GT(patched, 100);  // the frames really did change the shape
 }
