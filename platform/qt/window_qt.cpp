@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/qt/canvas_qt.h"
 #include "platform/qt/display_choice.h"
@@ -179,9 +180,9 @@ bool QtWindow::DrawDirectly(std::span<const TRect> changed, bool reshaped) {
   // A patch of the shape needs the window to have the shape it patches.
   if (id != shaped_id_) return false;
   const std::vector<QRect> parts(region.begin(), region.end());
-  const WindowShape::Patch& patch = shape_.LastPatch();
-  if (reshaped && patch.whole) return false;
   if (!reshaped) return x11::DrawParts(id, Shown(), parts, {}, {});
+  const WindowShape::Patch& patch = shape_.LastPatch();
+  if (patch.whole) return false;  // another size: ApplyShape sets it whole
   return x11::DrawParts(id, Shown(), parts, patch.gained, patch.lost);
 }
 

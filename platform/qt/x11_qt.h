@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
 
 namespace tockel::platform::x11 {
 
@@ -54,7 +53,6 @@ void WriteOpacity(WId window, std::uint8_t value);
 // one-rectangle update of a round window into hundreds of requests.
 void SetShape(WId window, std::span<const QRect> rects);
 
-
 // Draws the image's parts at the same places in the window, with the pixels
 // in the requests themselves, and sends them. Qt's shared-memory path has to
 // wait for a round trip before it may write pixels the server read last
@@ -67,7 +65,9 @@ void SetShape(WId window, std::span<const QRect> rects);
 // cover them (the shape changes only where the picture did), so those Expose
 // events are not selected while the shape changes: they would wake Qt's
 // event thread and then its main thread, only to copy the same pixels again,
-// twice the cost of the wake itself.
+// twice the cost of the wake itself. The first change of a window's shape
+// also asks the server to keep the window's contents, so that a window
+// manager that reshapes its frame after ours exposes nothing either.
 //
 // False, and nothing sent, where the window's pixel format is not the
 // image's 32-bit one in this byte order.
