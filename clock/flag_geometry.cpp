@@ -107,15 +107,12 @@ std::array<TPoint, 4> MinuteFlag(const ScaledFlag& flag, int minute, int second)
   return Turned(flag, MinuteAngle(Extended(minute), Extended(second)));
 }
 
+// Scaling checks the size first, turning then the time.
 std::array<TPoint, 4> HourFlag(const std::array<TPoint, 4>& shape, int W, int H, int hour, int minute) {
-  CheckSize(W, H);
-  CheckTime(hour, minute, 0);
   return HourFlag(ScaleFlag(shape, W, H, true), hour, minute);
 }
 
 std::array<TPoint, 4> MinuteFlag(const std::array<TPoint, 4>& shape, int W, int H, int minute, int second) {
-  CheckSize(W, H);
-  CheckTime(0, minute, second);
   return MinuteFlag(ScaleFlag(shape, W, H, false), minute, second);
 }
 

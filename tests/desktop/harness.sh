@@ -50,6 +50,34 @@ wait_for() {
   done
 }
 
+# launch_clock SECONDS COMMAND...: starts the clock with COMMAND, waits up to
+# SECONDS for its window (clock_window, which each library defines) and then
+# until it is mapped; sets TOCKEL_PID and CLOCK (the X window id, decimal).
+launch_clock() {
+  local seconds=$1
+  shift
+  "$@" >>"$_tmp/tockel.log" 2>&1 &
+  TOCKEL_PID=$!
+  _started+=("$TOCKEL_PID")
+  wait_for "$seconds" clock_window || fail "no clock window"
+  CLOCK=$(clock_window)
+  wait_for 10 _viewable "$CLOCK" || fail "clock window never mapped"
+}
+
+# await_clock_exit SECONDS WHAT: waits up to SECONDS until the clock has
+# ended, with status 0.
+await_clock_exit() {
+  wait_for "$1" _gone "$TOCKEL_PID" || fail "the clock did not end $2"
+  local status=0 i
+  wait "$TOCKEL_PID" || status=$?
+  # Reaped: its number may now belong to someone else, so forget it.
+  for i in "${!_started[@]}"; do
+    [ "${_started[i]}" = "$TOCKEL_PID" ] && unset '_started[i]'
+  done
+  _started=("${_started[@]}")
+  [ "$status" -eq 0 ] || fail "the clock ended $2 with status $status"
+}
+
 # What the X server says of windows, the same for either clock.
 
 _gone() { ! kill -0 "$1" 2>/dev/null; }

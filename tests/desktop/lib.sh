@@ -76,14 +76,7 @@ start_compositor() {
 
 # start_tockel: starts the clock and waits until its window is mapped; sets
 # TOCKEL_PID and CLOCK (the window id, decimal).
-start_tockel() {
-  "$TOCKEL" >>"$_tmp/tockel.log" 2>&1 &
-  TOCKEL_PID=$!
-  _started+=("$TOCKEL_PID")
-  wait_for 15 clock_window || fail "no clock window"
-  CLOCK=$(clock_window)
-  wait_for 10 _viewable "$CLOCK" || fail "clock window never mapped"
-}
+start_tockel() { launch_clock 15 "$TOCKEL"; }
 
 # stop_tockel: types Escape into the clock and waits until the program has
 # ended, with status 0.
@@ -93,17 +86,7 @@ stop_tockel() {
 }
 
 # await_exit WHAT: waits until the clock has ended, with status 0.
-await_exit() {
-  wait_for 10 _gone "$TOCKEL_PID" || fail "the clock did not end $1"
-  local status=0 i
-  wait "$TOCKEL_PID" || status=$?
-  # Reaped: its number may now belong to someone else, so forget it.
-  for i in "${!_started[@]}"; do
-    [ "${_started[i]}" = "$TOCKEL_PID" ] && unset '_started[i]'
-  done
-  _started=("${_started[@]}")
-  [ "$status" -eq 0 ] || fail "the clock ended $1 with status $status"
-}
+await_exit() { await_clock_exit 10 "$1"; }
 
 # search_windows ARGS...: xdotool search, retried when a window vanishes
 # while xdotool walks the tree (it then fails with an X error).

@@ -70,24 +70,10 @@ PREFS
 
 # start_tockel: starts the clock and waits until its window is mapped; sets
 # TOCKEL_PID and CLOCK (the X window id, decimal).
-start_tockel() {
-  wine "$TOCKEL" >>"$_tmp/tockel.log" 2>&1 &
-  TOCKEL_PID=$!
-  _started+=("$TOCKEL_PID")
-  wait_for 30 clock_window || fail "no clock window"
-  CLOCK=$(clock_window)
-  wait_for 10 _viewable "$CLOCK" || fail "clock window never mapped"
-}
+start_tockel() { launch_clock 30 wine "$TOCKEL"; }
 
 # await_exit WHAT: waits until the clock has ended, with status 0.
-await_exit() {
-  wait_for 15 _gone "$TOCKEL_PID" || fail "the clock did not end $1"
-  local status=0 i
-  wait "$TOCKEL_PID" || status=$?
-  for i in "${!_started[@]}"; do [ "${_started[i]}" = "$TOCKEL_PID" ] && unset '_started[i]'; done
-  _started=("${_started[@]}")
-  [ "$status" -eq 0 ] || fail "the clock ended $1 with status $status"
-}
+await_exit() { await_clock_exit 15 "$1"; }
 
 stop_tockel() {
   clock_keys Escape
