@@ -7,6 +7,9 @@
 #include <vector>
 #include <stdexcept>
 
+#include "core/changed_parts.h"
+#include "core/polygon_raster.h"
+
 namespace tockel {
 
 void SetUpRenderState(RenderState& s, int H) {
@@ -39,14 +42,6 @@ ClockFace::ClockFace(platform::Graphics& graphics, std::unique_ptr<platform::Pic
     : graphics_(graphics), face_(std::move(face_picture)), frame_(graphics.NewBitmap(1, 1)) {}
 
 namespace {
-// The pixels a polygon with its one-pixel outline can touch, widened by one
-// pixel on every side, added to r (right and bottom exclusive).
-TRect AddBounds(const std::array<TPoint, 4>& p, TRect r) {
-  for (const TPoint& q : p)
-    r = {std::min(r.Left, q.X - 1), std::min(r.Top, q.Y - 1), std::max(r.Right, q.X + 2), std::max(r.Bottom, q.Y + 2)};
-  return r;
-}
-
 // The canvas clipped to the parts for the scope's life, however it is left.
 class ClipScope {
  public:
@@ -90,9 +85,12 @@ std::string ClockFace::Draw(RenderState& s, int W, int H, platform::TDateTime no
   change_.parts.clear();
   if (same_size && before && before->SameButMoving(l)) {
     change_.whole = false;
-    std::vector<TRect> parts;
-    if (before->hour != l.hour) parts.push_back(AddBounds(l.hour, AddBounds(before->hour, TRect{W, H, 0, 0})));
-    if (before->minute != l.minute) parts.push_back(AddBounds(l.minute, AddBounds(before->minute, TRect{W, H, 0, 0})));
+    // Only the pixels a moved flag left or took can differ; the layers
+    // under and over them are the same as before.
+    ChangedParts moved;
+    if (before->hour != l.hour) moved.AddPolygonMove(PolygonRaster(before->hour), PolygonRaster(l.hour));
+    if (before->minute != l.minute) moved.AddPolygonMove(PolygonRaster(before->minute), PolygonRaster(l.minute));
+    std::vector<TRect> parts = moved.Cover();
     // A new minute's text: the band of rows that either text can reach, a
     // text height above and below its cell, across the whole window.
     if (before->text != l.text) {

@@ -63,8 +63,8 @@ class ClockFace {
   // updating s; returns the time text for the tray hint. The image covers the
   // window plus a 10-pixel margin and is re-made only when the size changes.
   // Only what can differ from the frame before is redrawn: nothing when the
-  // layers are the same, the bounds of each moved flag's old and new place
-  // and the text's rows when only the flags and the minute moved.
+  // layers are the same, the pixels each moved flag left or took (in a few
+  // rectangles) and the text's rows when only the flags and the minute moved.
   // Throws std::invalid_argument for W or H below 1.
   std::string Draw(RenderState& s, int W, int H, platform::TDateTime now, const std::string& separator);
 
@@ -72,8 +72,8 @@ class ClockFace {
   const platform::Canvas& Frame() const { return *frame_; }
 
   // What the last Draw changed in the window's W x H pixels: the whole, or
-  // the parts where a flag that moved was and is now and, when the text shows
-  // a new minute, the rows it is written on (none when nothing changed).
+  // parts that cover the pixels a moved flag left or took and, when the text
+  // shows a new minute, the rows it is written on (none when nothing changed).
   struct FrameChange {
     bool whole = true;
     std::vector<TRect> parts;  // right and bottom exclusive

@@ -25,6 +25,27 @@ inline int SourceIndex(std::int64_t d, std::int64_t dst_len, std::int64_t src_le
   return static_cast<int>(((2 * d + 1) * src_len) / (2 * dst_len));
 }
 
+// Calls f(y, held) for each row that one of the parts holds, top to bottom,
+// with the parts that hold row y: a row's work is then done once however
+// many parts share it. parts is reordered; held is scratch space.
+template <typename F>
+void ForEachRowOfParts(std::vector<TRect>& parts, std::vector<TRect>& held, F&& f) {
+  std::sort(parts.begin(), parts.end(), [](const TRect& a, const TRect& b) { return a.Top < b.Top; });
+  held.clear();
+  std::size_t next = 0;
+  int y = parts.empty() ? 0 : parts.front().Top;
+  while (next < parts.size() || !held.empty()) {
+    if (held.empty()) y = std::max(y, parts[next].Top);  // rows no part holds
+    while (next < parts.size() && parts[next].Top <= y) {
+      if (parts[next].Top < parts[next].Bottom) held.push_back(parts[next]);
+      ++next;
+    }
+    if (!held.empty()) f(y, std::span<const TRect>(held));
+    ++y;
+    std::erase_if(held, [y](const TRect& k) { return k.Bottom <= y; });
+  }
+}
+
 // A canvas's clip: the parts drawing may touch, or everything when unset.
 class CanvasClip {
  public:

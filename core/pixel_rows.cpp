@@ -34,16 +34,18 @@ void FillPart(PixelRows out, const TRect& k, std::uint32_t value) {
   for (int y = k.Top; y < k.Bottom; ++y) std::fill(out.Row(y) + k.Left, out.Row(y) + k.Right, value);
 }
 
-void PolygonPart(PixelRows out, const TRect& k, const PolygonRaster& raster, std::uint32_t value,
-                 std::vector<std::pair<int, int>>& spans) {
-  for (int y = k.Top; y < k.Bottom; ++y) {
+void PolygonParts(PixelRows out, std::vector<TRect>& parts, const PolygonRaster& raster, std::uint32_t value,
+                  std::vector<std::pair<int, int>>& spans) {
+  std::vector<TRect> held;
+  ForEachRowOfParts(parts, held, [&](int y, std::span<const TRect> row_parts) {
     raster.Row(y, spans);
     std::uint32_t* row = out.Row(y);
-    for (const auto& [a, b] : spans) {
-      const int x0 = std::max(a, k.Left), x1 = std::min(b, k.Right);
-      if (x0 < x1) std::fill(row + x0, row + x1, value);
-    }
-  }
+    for (const TRect& k : row_parts)
+      for (const auto& [a, b] : spans) {
+        const int x0 = std::max(a, k.Left), x1 = std::min(b, k.Right);
+        if (x0 < x1) std::fill(row + x0, row + x1, value);
+      }
+  });
 }
 
 void CopyScaledPart(PixelRows out, const TRect& k, const TRect& dest, ConstPixelRows src, const TRect& src_rect,

@@ -45,9 +45,11 @@ RowRuns RunsOf(ConstPixelRows picture);
 
 void FillPart(PixelRows out, const TRect& k, std::uint32_t value);
 
-// The rows of the polygon's spans within k; spans is scratch space.
-void PolygonPart(PixelRows out, const TRect& k, const PolygonRaster& raster, std::uint32_t value,
-                 std::vector<std::pair<int, int>>& spans);
+// The polygon's spans within each of the parts, each row worked out once
+// however many parts share it (a turning flag's changed pixels come as a few
+// rectangles per band of rows). parts is reordered; spans is scratch space.
+void PolygonParts(PixelRows out, std::vector<TRect>& parts, const PolygonRaster& raster, std::uint32_t value,
+                  std::vector<std::pair<int, int>>& spans);
 
 // src_rect of src scaled onto dest, whole pixels: each destination pixel takes
 // the source pixel under its centre; source coordinates outside src take its

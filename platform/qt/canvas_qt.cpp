@@ -108,7 +108,9 @@ void QtCanvas::Polygon(std::span<const TPoint> points, TColor c) {
   const PolygonRaster raster(points);
   const std::uint32_t v = ToQRgb(c);
   std::vector<std::pair<int, int>> spans;
-  ForEachPart(raster.Bounds(), [&](const TRect& k) { PolygonPart(Pixels(), k, raster, v, spans); });
+  std::vector<TRect> parts;
+  ForEachPart(raster.Bounds(), [&](const TRect& k) { parts.push_back(k); });
+  PolygonParts(Pixels(), parts, raster, v, spans);
 }
 
 void QtCanvas::Rectangle(const TRect& r, TColor pen, TColor brush) {

@@ -168,18 +168,24 @@ void QtWindow::Present(const Picture& frame, std::span<const TRect> changed) {
 // (on an expose) is current.
 bool QtWindow::DrawDirectly(std::span<const TRect> changed, bool reshaped) {
   if (native_wayland_ || !x11::Available() || !Mapped()) return false;
-  QRegion region;
-  for (const TRect& r : changed) region += QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-  region &= frame_.rect();
   QBackingStore* store = backingStore();
   QPaintDevice* device = store ? store->paintDevice() : nullptr;
   if (!device || device->devType() != QInternal::Image) return false;
-  if (!static_cast<const QImage*>(device)->rect().contains(region.boundingRect())) return false;
-  if (!CopyIntoBackingStore(region)) return false;
+  const QRect stored = static_cast<const QImage*>(device)->rect();
+  // The parts as they come: they seldom overlap, and a pixel sent twice costs
+  // less than joining them into a region would.
+  std::vector<QRect> parts;
+  parts.reserve(changed.size());
+  for (const TRect& r : changed) {
+    const QRect k = QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top) & frame_.rect();
+    if (k.isEmpty()) continue;
+    if (!stored.contains(k)) return false;
+    parts.push_back(k);
+  }
+  if (!CopyIntoBackingStore(parts)) return false;
   const WId id = NativeId();
   // A patch of the shape needs the window to have the shape it patches.
   if (id != shaped_id_) return false;
-  const std::vector<QRect> parts(region.begin(), region.end());
   if (!reshaped) return x11::DrawParts(id, Shown(), parts, {}, {});
   const WindowShape::Patch& patch = shape_.LastPatch();
   if (patch.whole) return false;  // another size: ApplyShape sets it whole
@@ -210,7 +216,8 @@ bool QtWindow::event(QEvent* e) {
 
 void QtWindow::paintEvent(QPaintEvent* e) {
   if (frame_.isNull()) return;
-  if (CopyIntoBackingStore(e->region())) return;
+  const QRegion& exposed = e->region();
+  if (CopyIntoBackingStore(std::span<const QRect>(exposed.begin(), exposed.end()))) return;
   QPainter p(this);
   p.setCompositionMode(QPainter::CompositionMode_Source);
   p.drawImage(0, 0, Shown());
@@ -308,7 +315,7 @@ void QtWindow::MoveTo(QPoint p) {
 // pool, and waking those threads costs an idle clock more than the copy.
 // Only for the plain case of one backing pixel per window pixel in the
 // frame's own format; false leaves the paint to QPainter.
-bool QtWindow::CopyIntoBackingStore(const QRegion& region) {
+bool QtWindow::CopyIntoBackingStore(std::span<const QRect> parts) {
   QBackingStore* store = backingStore();
   QPaintDevice* device = store ? store->paintDevice() : nullptr;
   if (!device || device->devType() != QInternal::Image || devicePixelRatio() != 1.0) return false;
@@ -319,7 +326,7 @@ bool QtWindow::CopyIntoBackingStore(const QRegion& region) {
   const QImage& shown = Shown();
   if (native_wayland_ && image->format() != QImage::Format_ARGB32_Premultiplied) return false;
   const QRect bounds = shown.rect() & image->rect();
-  for (const QRect& r : region) {
+  for (const QRect& r : parts) {
     const QRect k = r & bounds;
     if (k.isEmpty()) continue;
     const auto bytes = static_cast<std::size_t>(k.width()) * sizeof(QRgb);

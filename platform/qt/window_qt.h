@@ -66,7 +66,7 @@ class QtWindow final : public QWidget, public Window {
  private:
   void Handle(const std::function<void()>& f) { RunHandler(desktop_, f); }
   void MoveTo(QPoint p);
-  bool CopyIntoBackingStore(const QRegion& region);
+  bool CopyIntoBackingStore(std::span<const QRect> parts);
   bool DrawDirectly(std::span<const TRect> changed, bool reshaped);
   bool Mapped() const;
   void SyncFlags();

@@ -1,9 +1,11 @@
 #include "platform/qt/window_shape.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cstring>
+
+#include "core/canvas_clip.h"
+#include "core/changed_parts.h"
 
 namespace tockel::platform {
 
@@ -96,39 +98,6 @@ void UpdateRowRuns(const QImage& img, int y, QRgb key, int from, int to, Runs& r
   }
 }
 
-// Appends [start, end) to runs, joined to the last run when they meet.
-void AppendRun(Runs& runs, int start, int end) {
-  if (!runs.empty() && runs.back().second == start)
-    runs.back().second = end;
-  else
-    runs.emplace_back(start, end);
-}
-
-// The columns of row `now` that row `before` lacks (gained) and those of
-// `before` that `now` lacks (lost), as runs.
-void DifferenceRuns(const Runs& before, const Runs& now, Runs& gained, Runs& lost) {
-  gained.clear();
-  lost.clear();
-  // Every run edge flips membership in its own row; walking all edges in
-  // order, the state between two edges holds for every column there.
-  const auto edge = [](const Runs& runs, std::size_t i) { return i % 2 ? runs[i / 2].second : runs[i / 2].first; };
-  std::size_t i = 0, j = 0;
-  bool in_before = false, in_now = false;
-  int x = INT_MIN;
-  while (i < 2 * before.size() || j < 2 * now.size()) {
-    const int eb = i < 2 * before.size() ? edge(before, i) : INT_MAX;
-    const int en = j < 2 * now.size() ? edge(now, j) : INT_MAX;
-    const int next = std::min(eb, en);
-    if (x < next) {
-      if (in_now && !in_before) AppendRun(gained, x, next);
-      if (in_before && !in_now) AppendRun(lost, x, next);
-    }
-    x = next;
-    if (eb == next) in_before = !in_before, ++i;
-    if (en == next) in_now = !in_now, ++j;
-  }
-}
-
 // One rectangle per run, where rows with the same runs as the row above
 // extend that band instead of adding rectangles. That keeps the shape request
 // small for the mostly round clock.
@@ -168,11 +137,11 @@ bool WindowShape::Update(const QImage& img, std::span<const TRect> changed) {
   patch_.whole = false;
   patch_.gained.clear();
   patch_.lost.clear();
-  touched_.assign(rows_.size(), 0);
-  for (const TRect& r : changed)
-    if (std::max(r.Left, 0) < std::min(r.Right, img.width()))
-      for (int y = std::max(r.Top, 0); y < std::min(r.Bottom, img.height()); ++y)
-        touched_[static_cast<std::size_t>(y)] = 1;
+  parts_.clear();
+  for (const TRect& r : changed) {
+    const TRect k = IntersectWithin(r, img.width(), img.height());
+    if (k.Left < k.Right) parts_.push_back(k);
+  }
   // Row by row, top to bottom, each row's runs as a one-row band; bands of
   // the same runs in rows one under the other are joined, as in Rects().
   const auto append = [](const Runs& runs, const Runs& above, int y, std::vector<QRect>& rects, std::size_t& band) {
@@ -187,20 +156,16 @@ bool WindowShape::Update(const QImage& img, std::span<const TRect> changed) {
   std::size_t gained_band = SIZE_MAX, lost_band = SIZE_MAX;
   gained_above_.clear();
   lost_above_.clear();
-  for (int y = 0; y < img.height(); ++y) {
-    if (!touched_[static_cast<std::size_t>(y)]) continue;
+  ForEachRowOfParts(parts_, held_, [&](int y, std::span<const TRect> row_parts) {
     Runs& row = rows_[static_cast<std::size_t>(y)];
     before_ = row;
-    for (const TRect& r : changed) {
-      const int from = std::max(r.Left, 0), to = std::min(r.Right, img.width());
-      if (from < to && y >= r.Top && y < r.Bottom) UpdateRowRuns(img, y, key_, from, to, row, scratch_);
-    }
-    DifferenceRuns(before_, row, gained_, lost_);
+    for (const TRect& k : row_parts) UpdateRowRuns(img, y, key_, k.Left, k.Right, row, scratch_);
+    DifferenceOfSpans(before_, row, gained_, lost_);
     append(gained_, gained_above_, y, patch_.gained, gained_band);
     append(lost_, lost_above_, y, patch_.lost, lost_band);
     gained_above_.swap(gained_);
     lost_above_.swap(lost_);
-  }
+  });
   if (patch_.gained.empty() && patch_.lost.empty()) return false;
   rects_current_ = false;
   return true;

@@ -57,7 +57,7 @@ class WindowShape {
   bool known_ = false;
   Patch patch_;
   Runs scratch_, before_, gained_, lost_, gained_above_, lost_above_;
-  std::vector<char> touched_;
+  std::vector<TRect> parts_, held_;  // the changed parts within the image
 };
 
 }  // namespace tockel::platform

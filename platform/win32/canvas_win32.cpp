@@ -121,7 +121,9 @@ void Win32Canvas::Polygon(std::span<const TPoint> points, TColor c) {
   const PolygonRaster raster(points);
   const std::uint32_t v = ToDibPixel(c);
   std::vector<std::pair<int, int>> spans;
-  ForEachPart(raster.Bounds(), [&](const TRect& k) { PolygonPart(Pixels(), k, raster, v, spans); });
+  std::vector<TRect> parts;
+  ForEachPart(raster.Bounds(), [&](const TRect& k) { parts.push_back(k); });
+  PolygonParts(Pixels(), parts, raster, v, spans);
 }
 
 void Win32Canvas::Rectangle(const TRect& r, TColor pen, TColor brush) {

@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
-
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "clock/clock_window.h"
+#include "core/polygon_raster.h"
 #include "program_run.h"
 
 namespace tockel {
@@ -302,12 +307,42 @@ TEST_F(ClockWindowTest, SendsTheScreenOnlyWhatChanged) {
   EXPECT_EQ(window().partial_presents, partial);
 
   // A minute later only the flags have moved: the parts sent cover every
-  // corner of both, where they were and where they are now, and stay inside
-  // the window.
-  const auto covered = [&](TPoint q) {
-    return std::any_of(window().last_changed.begin(), window().last_changed.end(), [q](const TRect& r) {
-      return q.X >= r.Left && q.X < r.Right && q.Y >= r.Top && q.Y < r.Bottom;
-    });
+  // pixel either flag left or took, stay inside the window, and come to a
+  // small share of the box around the flags' old and new places.
+  const auto covered = [&](int x, int y) {
+    return std::any_of(window().last_changed.begin(), window().last_changed.end(),
+                       [x, y](const TRect& r) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; });
+  };
+  // Pixels in one polygon and not the other, each found on its own; returns
+  // how many, and counts those no part covers in `missed`.
+  const auto check_moves = [&](const std::array<TPoint, 4>& before, const std::array<TPoint, 4>& after, int& missed) {
+    const PolygonRaster a(before), b(after);
+    std::vector<std::pair<int, int>> row;
+    const auto inside = [&row](const PolygonRaster& p, int x, int y) {
+      p.Row(y, row);
+      return std::any_of(row.begin(), row.end(), [x](auto s) { return x >= s.first && x < s.second; });
+    };
+    int moved = 0;
+    for (int y = std::min(a.Bounds().Top, b.Bounds().Top); y < std::max(a.Bounds().Bottom, b.Bounds().Bottom); ++y)
+      for (int x = std::min(a.Bounds().Left, b.Bounds().Left); x < std::max(a.Bounds().Right, b.Bounds().Right); ++x)
+        if (inside(a, x, y) != inside(b, x, y)) {
+          ++moved;
+          missed += !covered(x, y);
+        }
+    return moved;
+  };
+  const auto area = [&] {
+    long sum = 0;
+    for (const TRect& r : window().last_changed) sum += long{r.Right - r.Left} * (r.Bottom - r.Top);
+    return sum;
+  };
+  const auto box_area = [](std::initializer_list<std::array<TPoint, 4>> polygons) {
+    TRect box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (const auto& p : polygons)
+      for (const TPoint& q : p)
+        box = {std::min(box.Left, q.X), std::min(box.Top, q.Y), std::max(box.Right, q.X + 1),
+               std::max(box.Bottom, q.Y + 1)};
+    return long{box.Right - box.Left} * (box.Bottom - box.Top);
   };
   const auto hour = clock().Render().flags.HourPolygon, minute = clock().Render().flags.MinutePolygon;
   time.Set(22, 11, 30);
@@ -315,29 +350,34 @@ TEST_F(ClockWindowTest, SendsTheScreenOnlyWhatChanged) {
   tick.fire();
   EXPECT_EQ(window().presents, full);
   ASSERT_EQ(window().partial_presents, partial + 1);
-  for (const auto& p : {hour, minute, clock().Render().flags.HourPolygon, clock().Render().flags.MinutePolygon})
-    for (const TPoint& q : p) EXPECT_TRUE(covered(q)) << q.X << "," << q.Y;
+  int missed = 0;
+  EXPECT_GT(check_moves(hour, clock().Render().flags.HourPolygon, missed), 0);
+  EXPECT_GT(check_moves(minute, clock().Render().flags.MinutePolygon, missed), 0);
+  EXPECT_EQ(missed, 0);
   for (const TRect& r : window().last_changed) {
     EXPECT_GE(r.Left, 0);
     EXPECT_GE(r.Top, 0);
     EXPECT_LE(r.Right, clock().Width());
     EXPECT_LE(r.Bottom, clock().Height());
   }
+  EXPECT_LT(area() * 4, box_area({hour, clock().Render().flags.HourPolygon}) +
+                            box_area({minute, clock().Render().flags.MinutePolygon}));
   // Seconds later only the minute flag has moved: only its parts are sent,
   // none beyond a few pixels around where it was and is.
   const auto minute_before = clock().Render().flags.MinutePolygon;
   time.Set(22, 11, 45);
   tick.fire();
   ASSERT_EQ(window().partial_presents, partial + 2);
+  EXPECT_GT(check_moves(minute_before, clock().Render().flags.MinutePolygon, missed), 0);
+  EXPECT_EQ(missed, 0);
   TRect around{clock().Width(), clock().Height(), 0, 0};
   for (const auto& p : {minute_before, clock().Render().flags.MinutePolygon})
-    for (const TPoint& q : p) {
-      EXPECT_TRUE(covered(q)) << q.X << "," << q.Y;
+    for (const TPoint& q : p)
       around = {std::min(around.Left, q.X - 4), std::min(around.Top, q.Y - 4), std::max(around.Right, q.X + 5),
                 std::max(around.Bottom, q.Y + 5)};
-    }
   for (const TRect& r : window().last_changed)
     EXPECT_TRUE(r.Left >= around.Left && r.Top >= around.Top && r.Right <= around.Right && r.Bottom <= around.Bottom);
+  EXPECT_LT(area() * 4, box_area({minute_before, clock().Render().flags.MinutePolygon}));
 
   // The time text shown, in another colour, or another size: the whole frame.
   for (const char* keys : {"t", "c", "]"}) {
