@@ -91,15 +91,18 @@ std::string ClockFace::Draw(RenderState& s, int W, int H, platform::TDateTime no
     if (before->hour != l.hour) moved.AddPolygonMove(PolygonRaster(before->hour), PolygonRaster(l.hour));
     if (before->minute != l.minute) moved.AddPolygonMove(PolygonRaster(before->minute), PolygonRaster(l.minute));
     std::vector<TRect> parts = moved.Cover();
-    // A new minute's text: the band of rows that either text can reach, a
-    // text height above and below its cell, across the whole window.
-    if (before->text != l.text) {
-      const int p = std::max(l.font.pixel_size, 1);
-      parts.push_back(TRect{0, l.text_y - p, W, l.text_y + 2 * p});
-    }
+    // The band of rows that the text can reach, a text height above and
+    // below its cell, across the whole window: all of it for a new minute's
+    // text, and the text is drawn again only where a part meets it.
+    const int p = std::max(l.font.pixel_size, 1);
+    const TRect text_band{0, l.text_y - p, W, l.text_y + 2 * p};
+    if (l.show_time && before->text != l.text) parts.push_back(text_band);
+    const bool text_reached = l.show_time && std::any_of(parts.begin(), parts.end(), [&](const TRect& r) {
+      return r.Top < text_band.Bottom && text_band.Top < r.Bottom;
+    });
     if (!parts.empty()) {
       const ClipScope clip(*frame_, parts);
-      Compose(l);
+      Compose(l, text_reached);
     }
     for (const TRect& r : parts) {
       const TRect shown{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, W), std::min(r.Bottom, H)};
@@ -108,7 +111,7 @@ std::string ClockFace::Draw(RenderState& s, int W, int H, platform::TDateTime no
     drawn_ = l;
     return t.time_text;
   }
-  Compose(l);
+  Compose(l, l.show_time);
   change_.whole = true;
   drawn_ = l;
   return t.time_text;
@@ -121,7 +124,7 @@ bool ClockFace::Layers::SameButMoving(const Layers& o) const {
          text_y == o.text_y;
 }
 
-void ClockFace::Compose(const Layers& l) {
+void ClockFace::Compose(const Layers& l, bool with_text) {
   platform::Canvas& c = *frame_;
   // The key colour under everything; the face then covers every pixel of
   // the window, so only the margin beyond it needs the fill.
@@ -130,7 +133,7 @@ void ClockFace::Compose(const Layers& l) {
   c.StretchDraw(TRect{0, 0, l.W, l.H}, *face_);
   c.Polygon(l.hour, clBlue);
   c.Polygon(l.minute, clRed);
-  if (l.show_time) c.TextOut(l.text_x, l.text_y, l.text, l.font, platform::TextAlign::Right);
+  if (with_text) c.TextOut(l.text_x, l.text_y, l.text, l.font, platform::TextAlign::Right);
 }
 
 }  // namespace tockel

@@ -94,7 +94,8 @@ class ClockFace {
     int text_x = 0, text_y = 0;
     bool SameButMoving(const Layers& o) const;
   };
-  void Compose(const Layers& l);
+  // The text only when asked: a clip that does not reach it draws none of it.
+  void Compose(const Layers& l, bool with_text);
 
   platform::Graphics& graphics_;
   std::unique_ptr<platform::Picture> face_;

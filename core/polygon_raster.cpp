@@ -27,6 +27,17 @@ template <typename Int>
 Int FloorDiv(Int a, Int b) {
   return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
+// The same; at window sizes nearly every operand fits 32 bits, where a
+// division takes a fraction of the time of a 64-bit one on many CPUs.
+template <>
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  constexpr std::int64_t kLimit = std::int64_t{1} << 30;  // -a + b - 1 stays within 32 bits too
+  if (a > -kLimit && a < kLimit && b < kLimit) {
+    const auto a32 = static_cast<std::int32_t>(a), b32 = static_cast<std::int32_t>(b);
+    return a32 >= 0 ? a32 / b32 : -((-a32 + b32 - 1) / b32);
+  }
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
 template <typename Int>
 Int CeilDiv(Int a, Int b) {
   return -FloorDiv<Int>(-a, b);

@@ -366,6 +366,11 @@ bool QtWindow::View(const Picture& frame) {
     // until the next Present (see Window::Present), and a shared copy would
     // make the canvas copy itself when it next draws.
     const QImage& src = ImageOf(frame);
+    // An idle clock presents the same frame again and again: the view it
+    // has already is kept.
+    if (frame_.constBits() == src.constBits() && frame_.width() == w && frame_.height() == h &&
+        frame_.bytesPerLine() == src.bytesPerLine() && frame_.format() == QImage::Format_RGB32)
+      return true;
     frame_ = QImage(src.constBits(), w, h, src.bytesPerLine(), QImage::Format_RGB32);
   } else {
     frame_ = QImage(w, h, QImage::Format_RGB32);

@@ -153,11 +153,17 @@ TEST(FaceRedrawTest, PartRedrawsEqualWholeFramesAndStayInsideTheirPart) {
       s.ShowTime = show_time;
       auto previous = graphics.NewBitmap(size + 10, size + 10);
       int parts = 0;
-      // Ticks 2.5 s apart across a minute's end, then a jump of hours.
-      for (int tick = 0; tick <= 14; ++tick) {
-        const int ms = 59 * 60000 + 41000 + tick * 2500 + (tick == 14 ? 5 * 3600000 : 0);
+      // Ticks 2.5 s apart across a minute's end, then a jump of hours; then
+      // seconds at half past, where the minute flag turns through the rows
+      // of the text.
+      std::vector<int> times_ms;
+      for (int tick = 0; tick <= 14; ++tick)
+        times_ms.push_back(9 * 3600000 + 59 * 60000 + 41000 + tick * 2500 + (tick == 14 ? 5 * 3600000 : 0));
+      for (int second = 0; second < 12; ++second) times_ms.push_back(15 * 3600000 + 29 * 60000 + 54000 + second * 1000);
+      for (std::size_t tick = 0; tick < times_ms.size(); ++tick) {
+        const int ms = times_ms[tick];
         const platform::TDateTime t =
-            platform::EncodeDateTime(2026, 12, 13, 9 + ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
+            platform::EncodeDateTime(2026, 12, 13, ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
         for (int again = 0; again < 2; ++again) {
           face.Draw(s, size, size, t, ":");
           if (again == 0) {
