@@ -77,19 +77,30 @@ std::string ClockFace::Draw(RenderState& s, int W, int H, platform::TDateTime no
   // Forgotten until this frame is complete: a drawing step that throws leaves
   // a frame that the next Draw must redraw whole.
   const std::optional<Layers> before = std::exchange(drawn_, std::nullopt);
+  std::optional<FlagRows> kept = std::exchange(rows_, std::nullopt);
+  // Each flag's rows are worked out once per place, over the frame's rows:
+  // a flag that stays put keeps its own, and the rows that find what a
+  // moved flag changed are those it is then drawn from.
+  const auto rows_of = [&](const std::array<TPoint, 4>& p) {
+    PolygonRaster r(p);
+    r.KeepRows(0, H + 10);
+    return r;
+  };
 
   // Most ticks draw what the frame already holds, and the flags move a pixel
   // now and then: redrawing only what can differ keeps an idle clock nearly
   // free. The parts are redrawn with every layer, so whatever overlaps there
   // comes out as in a whole frame.
   change_.parts.clear();
-  if (same_size && before && before->SameButMoving(l)) {
+  if (same_size && before && kept && before->SameButMoving(l)) {
     change_.whole = false;
     // Only the pixels a moved flag left or took can differ; the layers
     // under and over them are the same as before.
     ChangedParts moved;
-    if (before->hour != l.hour) moved.AddPolygonMove(PolygonRaster(before->hour), PolygonRaster(l.hour));
-    if (before->minute != l.minute) moved.AddPolygonMove(PolygonRaster(before->minute), PolygonRaster(l.minute));
+    FlagRows rows{before->hour == l.hour ? std::move(kept->hour) : rows_of(l.hour),
+                 before->minute == l.minute ? std::move(kept->minute) : rows_of(l.minute)};
+    if (before->hour != l.hour) moved.AddPolygonMove(kept->hour, rows.hour);
+    if (before->minute != l.minute) moved.AddPolygonMove(kept->minute, rows.minute);
     std::vector<TRect> parts = moved.Cover();
     // The band of rows that the text can reach, a text height above and
     // below its cell, across the whole window: all of it for a new minute's
@@ -102,18 +113,21 @@ std::string ClockFace::Draw(RenderState& s, int W, int H, platform::TDateTime no
     });
     if (!parts.empty()) {
       const ClipScope clip(*frame_, parts);
-      Compose(l, text_reached);
+      Compose(l, rows, text_reached);
     }
     for (const TRect& r : parts) {
       const TRect shown{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, W), std::min(r.Bottom, H)};
       if (shown.Left < shown.Right && shown.Top < shown.Bottom) change_.parts.push_back(shown);
     }
-    drawn_ = l;
+    drawn_ = std::move(l);
+    rows_ = std::move(rows);
     return t.time_text;
   }
-  Compose(l, l.show_time);
+  FlagRows rows{rows_of(l.hour), rows_of(l.minute)};
+  Compose(l, rows, l.show_time);
   change_.whole = true;
-  drawn_ = l;
+  drawn_ = std::move(l);
+  rows_ = std::move(rows);
   return t.time_text;
 }
 
@@ -124,15 +138,15 @@ bool ClockFace::Layers::SameButMoving(const Layers& o) const {
          text_y == o.text_y;
 }
 
-void ClockFace::Compose(const Layers& l, bool with_text) {
+void ClockFace::Compose(const Layers& l, const FlagRows& rows, bool with_text) {
   platform::Canvas& c = *frame_;
   // The key colour under everything; the face then covers every pixel of
   // the window, so only the margin beyond it needs the fill.
   c.FillRect(TRect{l.W, 0, l.W + 10, l.H + 10}, clYellow);
   c.FillRect(TRect{0, l.H, l.W, l.H + 10}, clYellow);
   c.StretchDraw(TRect{0, 0, l.W, l.H}, *face_);
-  c.Polygon(l.hour, clBlue);
-  c.Polygon(l.minute, clRed);
+  c.PolygonRows(rows.hour, clBlue);
+  c.PolygonRows(rows.minute, clRed);
   if (with_text) c.TextOut(l.text_x, l.text_y, l.text, l.font, platform::TextAlign::Right);
 }
 

@@ -13,6 +13,7 @@
 
 #include "clock/flag_geometry.h"
 #include "clock/pixel_font.h"
+#include "core/polygon_raster.h"
 #include "platform/canvas.h"
 #include "core/extended.h"
 #include "platform/system.h"
@@ -94,13 +95,18 @@ class ClockFace {
     int text_x = 0, text_y = 0;
     bool SameButMoving(const Layers& o) const;
   };
+  // The rows of the flags of a drawn frame.
+  struct FlagRows {
+    PolygonRaster hour, minute;
+  };
   // The text only when asked: a clip that does not reach it draws none of it.
-  void Compose(const Layers& l, bool with_text);
+  void Compose(const Layers& l, const FlagRows& rows, bool with_text);
 
   platform::Graphics& graphics_;
   std::unique_ptr<platform::Picture> face_;
   std::unique_ptr<platform::Canvas> frame_;
   std::optional<Layers> drawn_;
+  std::optional<FlagRows> rows_;  // those of drawn_
   FrameChange change_;
 };
 

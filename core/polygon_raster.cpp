@@ -1,6 +1,7 @@
 #include "core/polygon_raster.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -118,9 +119,35 @@ PolygonRaster::PolygonRaster(std::span<const TPoint> points) : points_(points.be
   ++bounds_.Bottom;
 }
 
+void PolygonRaster::KeepRows(int top, int bottom) {
+  top = std::max(top, bounds_.Top);
+  bottom = std::max(top, std::min(bottom, bounds_.Bottom));
+  first_.clear();
+  kept_.clear();
+  std::vector<std::pair<int, int>> spans;
+  for (int y = top; y < bottom; ++y) {
+    first_.push_back(kept_.size());
+    WorkOutRow(y, spans);
+    kept_.insert(kept_.end(), spans.begin(), spans.end());
+  }
+  first_.push_back(kept_.size());
+  kept_top_ = top;
+}
+
 void PolygonRaster::Row(int y, std::vector<std::pair<int, int>>& spans) const {
   spans.clear();
   if (points_.empty() || y < bounds_.Top || y >= bounds_.Bottom) return;
+  if (y >= kept_top_ && static_cast<std::size_t>(y - kept_top_) + 1 < first_.size()) {
+    const auto i = static_cast<std::size_t>(y - kept_top_);
+    spans.assign(kept_.begin() + static_cast<std::ptrdiff_t>(first_[i]),
+                 kept_.begin() + static_cast<std::ptrdiff_t>(first_[i + 1]));
+    return;
+  }
+  WorkOutRow(y, spans);
+}
+
+void PolygonRaster::WorkOutRow(int y, std::vector<std::pair<int, int>>& spans) const {
+  spans.clear();
   if (narrow_)
     RowSpans<std::int64_t>(points_, bounds_, y, spans);
   else

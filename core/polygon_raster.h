@@ -7,6 +7,7 @@
 // through its square, corners included: the outline is closed at every slope.
 // Integer arithmetic only, so every machine gives the same pixels.
 
+#include <cstddef>
 #include <span>
 #include <utility>
 #include <vector>
@@ -27,10 +28,23 @@ class PolygonRaster {
   // overlapping nor touching.
   void Row(int y, std::vector<std::pair<int, int>>& spans) const;
 
+  // Works out rows top .. bottom - 1 (those within the bounds) now and keeps
+  // them, so that Row serves them from the table: for a polygon that is
+  // compared and drawn again and again while it stays where it is.
+  void KeepRows(int top, int bottom);
+
+  std::span<const TPoint> Points() const { return points_; }
+
  private:
+  void WorkOutRow(int y, std::vector<std::pair<int, int>>& spans) const;
+
   std::vector<TPoint> points_;
   TRect bounds_{};
   bool narrow_ = true;  // 64-bit arithmetic suffices
+  // Kept rows: row kept_top_ + i has spans kept_[first_[i]] .. kept_[first_[i + 1]] - 1.
+  int kept_top_ = 0;
+  std::vector<std::size_t> first_;
+  std::vector<std::pair<int, int>> kept_;
 };
 
 }  // namespace tockel

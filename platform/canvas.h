@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/polygon_raster.h"
 #include "core/types.h"
 
 namespace tockel::platform {
@@ -51,6 +52,9 @@ class Canvas : public Picture {
   virtual void StretchDraw(const TRect& r, const Picture& src) = 0;
   // A polygon filled with c and outlined with a one-pixel line of c.
   virtual void Polygon(std::span<const TPoint> points, TColor c) = 0;
+  // The same polygon from its raster, whose kept rows need not be worked out
+  // again (a clock hand that stays put is drawn on every tick).
+  virtual void PolygonRows(const PolygonRaster& raster, TColor c) { Polygon(raster.Points(), c); }
   // Outline in pen, fill in brush; right and bottom exclusive.
   virtual void Rectangle(const TRect& r, TColor pen, TColor brush) = 0;
   // As Rectangle, with corners rounded on a corner_w x corner_h ellipse.

@@ -104,8 +104,9 @@ void QtCanvas::DrawTransparent(int x, int y, const Picture& src, TColor key) { B
 // Drawn row by row from its spans rather than by QPainter: each part of a
 // clip then costs only its own rows, and the pixels are the same on every
 // platform.
-void QtCanvas::Polygon(std::span<const TPoint> points, TColor c) {
-  const PolygonRaster raster(points);
+void QtCanvas::Polygon(std::span<const TPoint> points, TColor c) { PolygonRows(PolygonRaster(points), c); }
+
+void QtCanvas::PolygonRows(const PolygonRaster& raster, TColor c) {
   const std::uint32_t v = ToQRgb(c);
   std::vector<std::pair<int, int>> spans;
   std::vector<TRect> parts;

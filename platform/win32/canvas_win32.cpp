@@ -117,8 +117,9 @@ void Win32Canvas::DrawTransparent(int x, int y, const Picture& src, TColor key) 
 
 // From the polygon's integer row spans, as on every platform: a part drawn
 // under a clip costs only its rows, and the pixels are the same everywhere.
-void Win32Canvas::Polygon(std::span<const TPoint> points, TColor c) {
-  const PolygonRaster raster(points);
+void Win32Canvas::Polygon(std::span<const TPoint> points, TColor c) { PolygonRows(PolygonRaster(points), c); }
+
+void Win32Canvas::PolygonRows(const PolygonRaster& raster, TColor c) {
   const std::uint32_t v = ToDibPixel(c);
   std::vector<std::pair<int, int>> spans;
   std::vector<TRect> parts;

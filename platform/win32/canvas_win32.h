@@ -32,6 +32,7 @@ class Win32Canvas final : public Canvas {
   void FillRect(const TRect& r, TColor c) override;
   void StretchDraw(const TRect& r, const Picture& src) override;
   void Polygon(std::span<const TPoint> points, TColor c) override;
+  void PolygonRows(const PolygonRaster& raster, TColor c) override;
   void Rectangle(const TRect& r, TColor pen, TColor brush) override;
   void RoundRect(const TRect& r, int corner_w, int corner_h, TColor pen, TColor brush) override;
   void CopyRect(const TRect& dest, const Picture& src, const TRect& src_rect) override;

@@ -12,6 +12,7 @@
 
 #include "clock/flag_geometry.h"
 #include "core/polygon_raster.h"
+#include "split_mix.h"
 
 namespace tockel::platform {
 namespace {
@@ -104,6 +105,27 @@ TEST(PolygonRasterTest, DrawsWhatIsInsideAndNothingFarOutside) {
       r.Row(q.Y, s);
       EXPECT_TRUE(std::any_of(s.begin(), s.end(), [&](auto sp) { return q.X >= sp.first && q.X < sp.second; }))
           << c.name << " corner " << q.X << "," << q.Y;
+    }
+  }
+}
+
+// Kept rows are the rows: within the kept range, beyond it on either side,
+// for a range reaching past the polygon, and after keeping another range.
+TEST(PolygonRasterTest, KeptRowsAreTheRowsWorkedOut) {
+  testing_random::SplitMix64 random{0x4b3f};
+  Spans worked, kept;
+  for (int round = 0; round < 200; ++round) {
+    std::vector<TPoint> p(static_cast<std::size_t>(random.Range(round % 7 == 0 ? 0 : 3, 6)));
+    for (TPoint& q : p) q = {random.Range(-40, 40), random.Range(-40, 40)};
+    const PolygonRaster fresh(p);
+    PolygonRaster keeping(p);
+    for (const auto& [top, bottom] : {std::pair{-10, 20}, std::pair{-60, 60}, std::pair{30, 5}}) {
+      keeping.KeepRows(top, bottom);
+      for (int y = -50; y < 50; ++y) {
+        fresh.Row(y, worked);
+        keeping.Row(y, kept);
+        ASSERT_EQ(kept, worked) << "round " << round << " row " << y << " kept " << top << ".." << bottom;
+      }
     }
   }
 }
