@@ -76,8 +76,7 @@ std::string ClockFace::Draw(RenderState& s, int W, int H, platform::TDateTime no
   if (!same_size) frame_ = graphics_.NewBitmap(W + 10, H + 10);
   // Forgotten until this frame is complete: a drawing step that throws leaves
   // a frame that the next Draw must redraw whole.
-  const std::optional<Layers> before = std::exchange(drawn_, std::nullopt);
-  std::optional<FlagRows> kept = std::exchange(rows_, std::nullopt);
+  std::optional<Drawn> before = std::exchange(drawn_, std::nullopt);
   // Each flag's rows are worked out once per place, over the frame's rows:
   // a flag that stays put keeps its own, and the rows that find what a
   // moved flag changed are those it is then drawn from.
@@ -92,22 +91,23 @@ std::string ClockFace::Draw(RenderState& s, int W, int H, platform::TDateTime no
   // free. The parts are redrawn with every layer, so whatever overlaps there
   // comes out as in a whole frame.
   change_.parts.clear();
-  if (same_size && before && kept && before->SameButMoving(l)) {
+  if (same_size && before && before->layers.SameButMoving(l)) {
+    const Layers& was = before->layers;
     change_.whole = false;
     // Only the pixels a moved flag left or took can differ; the layers
     // under and over them are the same as before.
     ChangedParts moved;
-    FlagRows rows{before->hour == l.hour ? std::move(kept->hour) : rows_of(l.hour),
-                 before->minute == l.minute ? std::move(kept->minute) : rows_of(l.minute)};
-    if (before->hour != l.hour) moved.AddPolygonMove(kept->hour, rows.hour);
-    if (before->minute != l.minute) moved.AddPolygonMove(kept->minute, rows.minute);
+    FlagRows rows{was.hour == l.hour ? std::move(before->rows.hour) : rows_of(l.hour),
+                  was.minute == l.minute ? std::move(before->rows.minute) : rows_of(l.minute)};
+    if (was.hour != l.hour) moved.AddPolygonMove(before->rows.hour, rows.hour);
+    if (was.minute != l.minute) moved.AddPolygonMove(before->rows.minute, rows.minute);
     std::vector<TRect> parts = moved.Cover();
     // The band of rows that the text can reach, a text height above and
     // below its cell, across the whole window: all of it for a new minute's
     // text, and the text is drawn again only where a part meets it.
     const int p = std::max(l.font.pixel_size, 1);
     const TRect text_band{0, l.text_y - p, W, l.text_y + 2 * p};
-    if (l.show_time && before->text != l.text) parts.push_back(text_band);
+    if (l.show_time && was.text != l.text) parts.push_back(text_band);
     const bool text_reached = l.show_time && std::any_of(parts.begin(), parts.end(), [&](const TRect& r) {
       return r.Top < text_band.Bottom && text_band.Top < r.Bottom;
     });
@@ -119,15 +119,13 @@ std::string ClockFace::Draw(RenderState& s, int W, int H, platform::TDateTime no
       const TRect shown{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, W), std::min(r.Bottom, H)};
       if (shown.Left < shown.Right && shown.Top < shown.Bottom) change_.parts.push_back(shown);
     }
-    drawn_ = std::move(l);
-    rows_ = std::move(rows);
+    drawn_ = Drawn{std::move(l), std::move(rows)};
     return t.time_text;
   }
   FlagRows rows{rows_of(l.hour), rows_of(l.minute)};
   Compose(l, rows, l.show_time);
   change_.whole = true;
-  drawn_ = std::move(l);
-  rows_ = std::move(rows);
+  drawn_ = Drawn{std::move(l), std::move(rows)};
   return t.time_text;
 }
 

@@ -105,8 +105,12 @@ class ClockFace {
   platform::Graphics& graphics_;
   std::unique_ptr<platform::Picture> face_;
   std::unique_ptr<platform::Canvas> frame_;
-  std::optional<Layers> drawn_;
-  std::optional<FlagRows> rows_;  // those of drawn_
+  // What the frame holds: the layers it was drawn from, and its flags' rows.
+  struct Drawn {
+    Layers layers;
+    FlagRows rows;
+  };
+  std::optional<Drawn> drawn_;
   FrameChange change_;
 };
 

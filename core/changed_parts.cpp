@@ -65,15 +65,14 @@ void ChangedParts::AddPolygonMove(const PolygonRaster& before, const PolygonRast
   }
 }
 
-std::vector<TRect> ChangedParts::Cover() const {
-  std::vector<RowSpan> sorted = spans_;
-  std::sort(sorted.begin(), sorted.end(), [](const RowSpan& p, const RowSpan& q) {
+std::vector<TRect> ChangedParts::Cover() {
+  std::sort(spans_.begin(), spans_.end(), [](const RowSpan& p, const RowSpan& q) {
     const int bp = BandOf(p.y), bq = BandOf(q.y);
     return bp != bq ? bp < bq : p.begin < q.begin;
   });
   std::vector<TRect> rects;
   int band = 0;
-  for (const RowSpan& s : sorted) {
+  for (const RowSpan& s : spans_) {
     if (!rects.empty() && BandOf(s.y) == band && s.begin <= rects.back().Right + kJoinGap) {
       TRect& r = rects.back();
       r = {r.Left, std::min(r.Top, s.y), std::max(r.Right, s.end), std::max(r.Bottom, s.y + 1)};

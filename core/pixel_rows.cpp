@@ -34,9 +34,10 @@ void FillPart(PixelRows out, const TRect& k, std::uint32_t value) {
   for (int y = k.Top; y < k.Bottom; ++y) std::fill(out.Row(y) + k.Left, out.Row(y) + k.Right, value);
 }
 
-void PolygonParts(PixelRows out, std::vector<TRect>& parts, const PolygonRaster& raster, std::uint32_t value,
-                  std::vector<std::pair<int, int>>& spans) {
-  std::vector<TRect> held;
+void PolygonWithin(PixelRows out, const CanvasClip& clip, const PolygonRaster& raster, std::uint32_t value) {
+  std::vector<TRect> parts, held;
+  clip.ForEachPart(raster.Bounds(), out.width, out.height, [&](const TRect& k) { parts.push_back(k); });
+  std::vector<std::pair<int, int>> spans;
   ForEachRowOfParts(parts, held, [&](int y, std::span<const TRect> row_parts) {
     raster.Row(y, spans);
     std::uint32_t* row = out.Row(y);

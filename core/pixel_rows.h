@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/canvas_clip.h"
 #include "core/polygon_raster.h"
 #include "core/types.h"
 
@@ -45,11 +46,10 @@ RowRuns RunsOf(ConstPixelRows picture);
 
 void FillPart(PixelRows out, const TRect& k, std::uint32_t value);
 
-// The polygon's spans within each of the parts, each row worked out once
-// however many parts share it (a turning flag's changed pixels come as a few
-// rectangles per band of rows). parts is reordered; spans is scratch space.
-void PolygonParts(PixelRows out, std::vector<TRect>& parts, const PolygonRaster& raster, std::uint32_t value,
-                  std::vector<std::pair<int, int>>& spans);
+// The polygon's spans within the clip (the whole of out when it is unset),
+// each row worked out once however many of the clip's parts share it (a
+// turning flag's changed pixels come as a few rectangles per band of rows).
+void PolygonWithin(PixelRows out, const CanvasClip& clip, const PolygonRaster& raster, std::uint32_t value);
 
 // src_rect of src scaled onto dest, whole pixels: each destination pixel takes
 // the source pixel under its centre; source coordinates outside src take its

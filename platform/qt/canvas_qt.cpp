@@ -106,13 +106,7 @@ void QtCanvas::DrawTransparent(int x, int y, const Picture& src, TColor key) { B
 // platform.
 void QtCanvas::Polygon(std::span<const TPoint> points, TColor c) { PolygonRows(PolygonRaster(points), c); }
 
-void QtCanvas::PolygonRows(const PolygonRaster& raster, TColor c) {
-  const std::uint32_t v = ToQRgb(c);
-  std::vector<std::pair<int, int>> spans;
-  std::vector<TRect> parts;
-  ForEachPart(raster.Bounds(), [&](const TRect& k) { parts.push_back(k); });
-  PolygonParts(Pixels(), parts, raster, v, spans);
-}
+void QtCanvas::PolygonRows(const PolygonRaster& raster, TColor c) { PolygonWithin(Pixels(), clip_, raster, ToQRgb(c)); }
 
 void QtCanvas::Rectangle(const TRect& r, TColor pen, TColor brush) {
   QPainter painter(&image_);

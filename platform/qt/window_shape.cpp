@@ -11,7 +11,7 @@ namespace tockel::platform {
 
 namespace {
 
-using Runs = std::vector<std::pair<int, int>>;
+using Runs = RowSpans;
 
 // Sixteen pixels at a time: a frame is mostly long stretches of key colour
 // or of the logo, and one test of a block of (pixel ^ key) tells whether all
@@ -98,20 +98,25 @@ void UpdateRowRuns(const QImage& img, int y, QRgb key, int from, int to, Runs& r
   }
 }
 
-// One rectangle per run, where rows with the same runs as the row above
-// extend that band instead of adding rectangles. That keeps the shape request
-// small for the mostly round clock.
-void AppendBands(const std::vector<Runs>& rows, std::vector<QRect>& rects) {
-  std::size_t band_start = 0;
-  for (std::size_t y = 0; y < rows.size(); ++y) {
-    const Runs& row = rows[y];
-    if (y > 0 && !row.empty() && row == rows[y - 1]) {
-      for (std::size_t i = band_start; i < rects.size(); ++i) rects[i].setBottom(static_cast<int>(y));
-    } else {
-      band_start = rects.size();
-      for (const auto& [x0, x1] : row) rects.emplace_back(x0, static_cast<int>(y), x1 - x0, 1);
-    }
+// Row y's runs as rectangles, one per run, where a row with the same runs as
+// the row just above (`above`, whose band starts at rects[band]) extends that
+// band instead of adding rectangles. That keeps the shape request small for
+// the mostly round clock.
+void AppendBandRow(const Runs& runs, const Runs& above, int y, std::vector<QRect>& rects, std::size_t& band) {
+  if (runs.empty()) return;
+  if (runs == above && band < rects.size() && rects[band].bottom() == y - 1) {
+    for (std::size_t i = band; i < rects.size(); ++i) rects[i].setBottom(y);
+    return;
   }
+  band = rects.size();
+  for (const auto& [x0, x1] : runs) rects.emplace_back(x0, y, x1 - x0, 1);
+}
+
+void AppendBands(const std::vector<Runs>& rows, std::vector<QRect>& rects) {
+  const Runs none;
+  std::size_t band = SIZE_MAX;
+  for (std::size_t y = 0; y < rows.size(); ++y)
+    AppendBandRow(rows[y], y > 0 ? rows[y - 1] : none, static_cast<int>(y), rects, band);
 }
 
 }  // namespace
@@ -142,17 +147,8 @@ bool WindowShape::Update(const QImage& img, std::span<const TRect> changed) {
     const TRect k = IntersectWithin(r, img.width(), img.height());
     if (k.Left < k.Right) parts_.push_back(k);
   }
-  // Row by row, top to bottom, each row's runs as a one-row band; bands of
-  // the same runs in rows one under the other are joined, as in Rects().
-  const auto append = [](const Runs& runs, const Runs& above, int y, std::vector<QRect>& rects, std::size_t& band) {
-    if (runs.empty()) return;
-    if (runs == above && band < rects.size() && rects[band].bottom() == y - 1) {
-      for (std::size_t i = band; i < rects.size(); ++i) rects[i].setBottom(y);
-      return;
-    }
-    band = rects.size();
-    for (const auto& [x0, x1] : runs) rects.emplace_back(x0, y, x1 - x0, 1);
-  };
+  // Row by row, top to bottom, each row's gained and lost runs as bands, as
+  // in Rects().
   std::size_t gained_band = SIZE_MAX, lost_band = SIZE_MAX;
   gained_above_.clear();
   lost_above_.clear();
@@ -161,8 +157,8 @@ bool WindowShape::Update(const QImage& img, std::span<const TRect> changed) {
     before_ = row;
     for (const TRect& k : row_parts) UpdateRowRuns(img, y, key_, k.Left, k.Right, row, scratch_);
     DifferenceOfSpans(before_, row, gained_, lost_);
-    append(gained_, gained_above_, y, patch_.gained, gained_band);
-    append(lost_, lost_above_, y, patch_.lost, lost_band);
+    AppendBandRow(gained_, gained_above_, y, patch_.gained, gained_band);
+    AppendBandRow(lost_, lost_above_, y, patch_.lost, lost_band);
     gained_above_.swap(gained_);
     lost_above_.swap(lost_);
   });

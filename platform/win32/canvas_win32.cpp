@@ -119,13 +119,7 @@ void Win32Canvas::DrawTransparent(int x, int y, const Picture& src, TColor key) 
 // under a clip costs only its rows, and the pixels are the same everywhere.
 void Win32Canvas::Polygon(std::span<const TPoint> points, TColor c) { PolygonRows(PolygonRaster(points), c); }
 
-void Win32Canvas::PolygonRows(const PolygonRaster& raster, TColor c) {
-  const std::uint32_t v = ToDibPixel(c);
-  std::vector<std::pair<int, int>> spans;
-  std::vector<TRect> parts;
-  ForEachPart(raster.Bounds(), [&](const TRect& k) { parts.push_back(k); });
-  PolygonParts(Pixels(), parts, raster, v, spans);
-}
+void Win32Canvas::PolygonRows(const PolygonRaster& raster, TColor c) { PolygonWithin(Pixels(), clip_, raster, ToDibPixel(c)); }
 
 void Win32Canvas::Rectangle(const TRect& r, TColor pen, TColor brush) {
   WithGdi([&] {
