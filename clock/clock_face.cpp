@@ -1,7 +1,6 @@
 #include "clock/clock_face.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <span>
 #include <utility>
 #include <vector>
@@ -31,10 +30,16 @@ TColor TimeTextColor(const RenderState& s) {
 FrameTexts TimeTexts(platform::TDateTime now, const std::string& separator) {
   const platform::TimeOfDay t = platform::DecodeTime(now);
   FrameTexts r{t.hour, t.minute, t.second, {}};
-  char hh[8], nn[8];
-  std::snprintf(hh, sizeof hh, "%02d", t.hour);
-  std::snprintf(nn, sizeof nn, "%02d", t.minute);
-  r.time_text = std::string(hh) + separator + nn;
+  // Two digits each, by hand: the C library's formatting is a large piece
+  // of code for an idle wake to bring back into the cache.
+  const auto two_digits = [&r](int v) {
+    r.time_text += static_cast<char>('0' + v / 10);
+    r.time_text += static_cast<char>('0' + v % 10);
+  };
+  r.time_text.reserve(4 + separator.size());
+  two_digits(t.hour);
+  r.time_text += separator;
+  two_digits(t.minute);
   return r;
 }
 
@@ -59,7 +64,7 @@ std::string ClockFace::Draw(RenderState& s, int W, int H, platform::TDateTime no
   if (W < 1 || H < 1) throw std::invalid_argument("window size must be positive");
   s.NowTime = now;
   const FrameTexts t = TimeTexts(now, separator);
-  ComputeFlags(s.flags, W, H, t.hour, t.minute, t.second);
+  placer_.Place(s.flags, W, H, t.hour, t.minute, t.second);
   Layers l{W, H, s.flags.HourPolygon, s.flags.MinutePolygon, s.ShowTime, {}, {}, 0, 0};
   if (s.ShowTime) {
     s.TextFont.color = TimeTextColor(s);

@@ -112,6 +112,7 @@ class ClockFace {
   };
   std::optional<Drawn> drawn_;
   FrameChange change_;
+  FlagPlacer placer_;
 };
 
 }  // namespace tockel

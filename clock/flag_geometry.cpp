@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace tockel {
 
@@ -125,6 +126,26 @@ void ComputeFlags(FlagGeometry& g, int W, int H, int hour, int minute, int secon
   g.Minutes = Extended(minute);
   g.Seconds = Extended(second);
   g.HourPolygon = hour_polygon;
+  g.MinutePolygon = minute_polygon;
+}
+
+void FlagPlacer::Place(FlagGeometry& g, int W, int H, int hour, int minute, int second) {
+  if (!scaled_ || scaled_->W != W || scaled_->H != H || scaled_->hour_shape != g.HourShape ||
+      scaled_->minute_shape != g.MinuteShape) {
+    // Scaling checks the size before anything is kept or written.
+    Scaled s{W, H, g.HourShape, g.MinuteShape, ScaleFlag(g.HourShape, W, H, true),
+             ScaleFlag(g.MinuteShape, W, H, false)};
+    scaled_ = std::move(s);
+    hour_.reset();
+  }
+  CheckTime(hour, minute, second);
+  if (!hour_ || hour_->hour != hour || hour_->minute != minute)
+    hour_ = HourPlace{hour, minute, HourFlag(scaled_->hour, hour, minute)};
+  const std::array<TPoint, 4> minute_polygon = MinuteFlag(scaled_->minute, minute, second);
+  g.Hours = DialHours(hour);
+  g.Minutes = Extended(minute);
+  g.Seconds = Extended(second);
+  g.HourPolygon = hour_->polygon;
   g.MinutePolygon = minute_polygon;
 }
 

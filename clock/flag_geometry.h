@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "core/extended.h"
 #include "core/types.h"
@@ -67,5 +68,27 @@ std::array<TPoint, 4> MinuteFlag(const std::array<TPoint, 4>& shape, int W, int 
 // from g.HourShape and g.MinuteShape. Throws std::invalid_argument for W or H
 // below 1, or a time outside 0..23, 0..59, 0..59; g is then left unchanged.
 void ComputeFlags(FlagGeometry& g, int W, int H, int hour, int minute, int second);
+
+// ComputeFlags for one frame after another, with the same results. A window
+// keeps its size for hours and the hour flag moves once a minute, so the
+// flags scaled to the size and the hour flag's place are kept between frames
+// and a frame works out only what its time changed.
+class FlagPlacer {
+ public:
+  void Place(FlagGeometry& g, int W, int H, int hour, int minute, int second);
+
+ private:
+  struct Scaled {
+    int W = 0, H = 0;
+    std::array<TPoint, 4> hour_shape{}, minute_shape{};
+    ScaledFlag hour, minute;
+  };
+  struct HourPlace {
+    int hour = 0, minute = 0;
+    std::array<TPoint, 4> polygon{};
+  };
+  std::optional<Scaled> scaled_;
+  std::optional<HourPlace> hour_;  // for scaled_
+};
 
 }  // namespace tockel

@@ -168,28 +168,26 @@ void QtWindow::Present(const Picture& frame, std::span<const TRect> changed) {
 // (on an expose) is current.
 bool QtWindow::DrawDirectly(std::span<const TRect> changed, bool reshaped) {
   if (native_wayland_ || !x11::Available() || !Mapped()) return false;
-  QBackingStore* store = backingStore();
-  QPaintDevice* device = store ? store->paintDevice() : nullptr;
-  if (!device || device->devType() != QInternal::Image) return false;
-  const QRect stored = static_cast<const QImage*>(device)->rect();
+  QImage* store = BackingImage();
+  if (!store) return false;
+  const QRect stored = store->rect();
   // The parts as they come: they seldom overlap, and a pixel sent twice costs
   // less than joining them into a region would.
-  std::vector<QRect> parts;
-  parts.reserve(changed.size());
+  direct_parts_.clear();
   for (const TRect& r : changed) {
     const QRect k = QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top) & frame_.rect();
     if (k.isEmpty()) continue;
     if (!stored.contains(k)) return false;
-    parts.push_back(k);
+    direct_parts_.push_back(k);
   }
-  if (!CopyIntoBackingStore(parts)) return false;
+  CopyInto(*store, direct_parts_);
   const WId id = NativeId();
   // A patch of the shape needs the window to have the shape it patches.
   if (id != shaped_id_) return false;
-  if (!reshaped) return x11::DrawParts(id, Shown(), parts, {}, {});
+  if (!reshaped) return x11::DrawParts(id, Shown(), direct_parts_, {}, {});
   const WindowShape::Patch& patch = shape_.LastPatch();
   if (patch.whole) return false;  // another size: ApplyShape sets it whole
-  return x11::DrawParts(id, Shown(), parts, patch.gained, patch.lost);
+  return x11::DrawParts(id, Shown(), direct_parts_, patch.gained, patch.lost);
 }
 
 void QtWindow::ReleaseCapture() {
@@ -217,7 +215,10 @@ bool QtWindow::event(QEvent* e) {
 void QtWindow::paintEvent(QPaintEvent* e) {
   if (frame_.isNull()) return;
   const QRegion& exposed = e->region();
-  if (CopyIntoBackingStore(std::span<const QRect>(exposed.begin(), exposed.end()))) return;
+  if (QImage* store = BackingImage()) {
+    CopyInto(*store, std::span<const QRect>(exposed.begin(), exposed.end()));
+    return;
+  }
   QPainter p(this);
   p.setCompositionMode(QPainter::CompositionMode_Source);
   p.drawImage(0, 0, Shown());
@@ -310,31 +311,34 @@ void QtWindow::MoveTo(QPoint p) {
   Handle([this, p] { events_.Moved(p.x(), p.y()); });
 }
 
-// Copies the frame's pixels of `region` straight into the window's backing
-// image, row by row. QPainter::drawImage hands a large blit to Qt's thread
-// pool, and waking those threads costs an idle clock more than the copy.
-// Only for the plain case of one backing pixel per window pixel in the
-// frame's own format; false leaves the paint to QPainter.
-bool QtWindow::CopyIntoBackingStore(std::span<const QRect> parts) {
+// The window's backing image, when the frame's pixels can be copied into it
+// as they are: one backing pixel per window pixel, in the frame's own format.
+QImage* QtWindow::BackingImage() {
   QBackingStore* store = backingStore();
   QPaintDevice* device = store ? store->paintDevice() : nullptr;
-  if (!device || device->devType() != QInternal::Image || devicePixelRatio() != 1.0) return false;
+  if (!device || device->devType() != QInternal::Image || devicePixelRatio() != 1.0) return nullptr;
   auto* image = static_cast<QImage*>(device);
   if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
-    return false;
-  if (image->devicePixelRatio() != 1.0) return false;
+    return nullptr;
+  if (image->devicePixelRatio() != 1.0) return nullptr;
+  if (native_wayland_ && image->format() != QImage::Format_ARGB32_Premultiplied) return nullptr;
+  return image;
+}
+
+// Copies the frame's pixels of `parts` straight into the window's backing
+// image, row by row. QPainter::drawImage hands a large blit to Qt's thread
+// pool, and waking those threads costs an idle clock more than the copy.
+void QtWindow::CopyInto(QImage& image, std::span<const QRect> parts) const {
   const QImage& shown = Shown();
-  if (native_wayland_ && image->format() != QImage::Format_ARGB32_Premultiplied) return false;
-  const QRect bounds = shown.rect() & image->rect();
+  const QRect bounds = shown.rect() & image.rect();
   for (const QRect& r : parts) {
     const QRect k = r & bounds;
     if (k.isEmpty()) continue;
     const auto bytes = static_cast<std::size_t>(k.width()) * sizeof(QRgb);
     for (int y = k.top(); y <= k.bottom(); ++y)
-      std::memcpy(reinterpret_cast<QRgb*>(image->scanLine(y)) + k.left(),
+      std::memcpy(reinterpret_cast<QRgb*>(image.scanLine(y)) + k.left(),
                   reinterpret_cast<const QRgb*>(shown.constScanLine(y)) + k.left(), bytes);
   }
-  return true;
 }
 
 // Qt has seen the window mapped (its expose follows the map).

@@ -19,6 +19,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/desktop.h"
 #include "platform/qt/desktop_qt.h"
@@ -66,7 +67,8 @@ class QtWindow final : public QWidget, public Window {
  private:
   void Handle(const std::function<void()>& f) { RunHandler(desktop_, f); }
   void MoveTo(QPoint p);
-  bool CopyIntoBackingStore(std::span<const QRect> parts);
+  QImage* BackingImage();
+  void CopyInto(QImage& image, std::span<const QRect> parts) const;
   bool DrawDirectly(std::span<const TRect> changed, bool reshaped);
   bool Mapped() const;
   void SyncFlags();
@@ -95,6 +97,7 @@ class QtWindow final : public QWidget, public Window {
   // opacity in its alpha, premultiplied.
   QImage translucent_;
   WindowShape shape_;
+  std::vector<QRect> direct_parts_;  // kept, so that a wake allocates nothing for its parts
   enum class MoveState { None, Pending, Manual };
   MoveState move_ = MoveState::None;
   // Where the pointer and the window were when the move was asked for.

@@ -20,9 +20,23 @@ namespace tockel::platform::x11 {
 
 namespace {
 
+// Qt finds its connection through its native interfaces, a string compare
+// and a cast on each call; an idle clock asks on every wake. The connection
+// lives as long as the application, so it is asked for once per application.
 xcb_connection_t* Connection() {
-  const auto* app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return app ? app->connection() : nullptr;
+  static const QGuiApplication* asked_for = nullptr;
+  static xcb_connection_t* connection = nullptr;
+  if (qGuiApp != asked_for) {
+    asked_for = qGuiApp;
+    const auto* app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    connection = app ? app->connection() : nullptr;
+    if (qGuiApp)
+      QObject::connect(qGuiApp, &QObject::destroyed, [] {
+        asked_for = nullptr;
+        connection = nullptr;
+      });
+  }
+  return connection;
 }
 
 struct FreeDeleter {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 namespace tockel {
 namespace {
@@ -168,6 +169,53 @@ TEST(ClockGeometry, RejectsSizesAndTimesOutOfRange) {
   EXPECT_EQ(g.HourPolygon, Quad{});
   // Nothing overflows at the largest window a 32-bit size allows.
   EXPECT_NO_THROW(ComputeFlags(g, 2147483647, 2147483647, 22, 10, 30));
+}
+
+// One placer through frames as a clock draws them: seconds ticking on, the
+// window resized, the shapes changed, the hour passing, a day's wrap, and bad
+// input in between; every frame as ComputeFlags places it afresh, and a
+// rejected frame leaves the geometry as it was.
+TEST(ClockGeometry, PlacerKeepsNothingThatChanged) {
+  struct Frame {
+    int W, H, hour, minute, second;
+    bool swapped_shapes = false;
+  };
+  const Frame frames[] = {{239, 239, 9, 59, 58}, {239, 239, 9, 59, 59}, {239, 239, 10, 0, 0},
+                          {239, 239, 10, 0, 1},  {240, 240, 10, 0, 1},  {240, 180, 10, 0, 2},
+                          {0, 180, 10, 0, 3},    {240, 180, 10, 0, 3},  {240, 180, 10, 61, 3},
+                          {240, 180, 10, 0, 4, true}, {240, 180, 10, 0, 4}, {32, 32, 23, 59, 59},
+                          {32, 32, 0, 0, 0},     {32, 32, 12, 30, 0},  {32, 32, 12, 31, 0},
+                          {1000, 1000, 12, 31, 0}, {1000, 1000, 12, 45, 0}};
+  FlagPlacer placer;
+  FlagGeometry placed;
+  for (const Frame& f : frames) {
+    const Quad hour_shape = f.swapped_shapes ? kMinuteShape : kHourShape;
+    const Quad minute_shape = f.swapped_shapes ? kHourShape : kMinuteShape;
+    placed.HourShape = hour_shape;
+    placed.MinuteShape = minute_shape;
+    FlagGeometry fresh = placed;
+    const FlagGeometry before = placed;
+    const auto label = std::to_string(f.W) + "x" + std::to_string(f.H) + " " + std::to_string(f.hour) + ":" +
+                       std::to_string(f.minute) + ":" + std::to_string(f.second);
+    bool rejected = false;
+    try {
+      ComputeFlags(fresh, f.W, f.H, f.hour, f.minute, f.second);
+    } catch (const std::invalid_argument&) {
+      rejected = true;
+    }
+    if (rejected) {
+      EXPECT_THROW(placer.Place(placed, f.W, f.H, f.hour, f.minute, f.second), std::invalid_argument) << label;
+      EXPECT_EQ(Show(placed.HourPolygon), Show(before.HourPolygon)) << label;
+      EXPECT_EQ(Show(placed.MinutePolygon), Show(before.MinutePolygon)) << label;
+      continue;
+    }
+    placer.Place(placed, f.W, f.H, f.hour, f.minute, f.second);
+    EXPECT_EQ(Show(placed.HourPolygon), Show(fresh.HourPolygon)) << label;
+    EXPECT_EQ(Show(placed.MinutePolygon), Show(fresh.MinutePolygon)) << label;
+    EXPECT_EQ(placed.Hours, fresh.Hours) << label;
+    EXPECT_EQ(placed.Minutes, fresh.Minutes) << label;
+    EXPECT_EQ(placed.Seconds, fresh.Seconds) << label;
+  }
 }
 
 TEST(ClockGeometry, PointHelpersRefuseToWrap) {
