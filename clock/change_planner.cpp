@@ -8,14 +8,9 @@ int ChangePlanner::SecondsToNextChange(const FlagGeometry& shapes, int W, int H,
   const auto minute_of = [](int t) { return t / 60 % 60; };
   const auto second_of = [](int t) { return t % 60; };
 
-  if (!scaled_ || scaled_->W != W || scaled_->H != H || scaled_->hour_shape != shapes.HourShape ||
-      scaled_->minute_shape != shapes.MinuteShape) {
-    scaled_ = Scaled{W, H, shapes.HourShape, shapes.MinuteShape, ScaleFlag(shapes.HourShape, W, H, true),
-                     ScaleFlag(shapes.MinuteShape, W, H, false)};
-    last_.reset();
-  }
-  const ScaledFlag& hour_flag = scaled_->hour;
-  const ScaledFlag& minute_flag = scaled_->minute;
+  if (scaled_.Update(shapes, W, H)) last_.reset();
+  const ScaledFlag& hour_flag = scaled_.Hour();
+  const ScaledFlag& minute_flag = scaled_.Minute();
   Picture now;
   if (last_ && last_->second_of_day == second_of_day) {
     now = *last_;

@@ -24,17 +24,11 @@ class ChangePlanner {
   int SecondsToNextChange(const FlagGeometry& shapes, int W, int H, bool show_time, int second_of_day, int limit);
 
  private:
-  // The flags scaled to the window size of the last search.
-  struct Scaled {
-    int W = 0, H = 0;
-    std::array<TPoint, 4> hour_shape{}, minute_shape{};
-    ScaledFlag hour, minute;
-  };
   struct Picture {
     int second_of_day = 0;
     std::array<TPoint, 4> hour{}, minute{};
   };
-  std::optional<Scaled> scaled_;
+  ScaledFlags scaled_;  // to the window size of the last search
   // The picture where the last search stopped: the next one nearly always
   // starts there.
   std::optional<Picture> last_;

@@ -129,19 +129,23 @@ void ComputeFlags(FlagGeometry& g, int W, int H, int hour, int minute, int secon
   g.MinutePolygon = minute_polygon;
 }
 
+bool ScaledFlags::Update(const FlagGeometry& g, int W, int H) {
+  if (scaled_ && scaled_->W == W && scaled_->H == H && scaled_->hour_shape == g.HourShape &&
+      scaled_->minute_shape == g.MinuteShape)
+    return false;
+  Scaled s{W, H, g.HourShape, g.MinuteShape, ScaleFlag(g.HourShape, W, H, true),
+           ScaleFlag(g.MinuteShape, W, H, false)};
+  scaled_ = std::move(s);
+  return true;
+}
+
 void FlagPlacer::Place(FlagGeometry& g, int W, int H, int hour, int minute, int second) {
-  if (!scaled_ || scaled_->W != W || scaled_->H != H || scaled_->hour_shape != g.HourShape ||
-      scaled_->minute_shape != g.MinuteShape) {
-    // Scaling checks the size before anything is kept or written.
-    Scaled s{W, H, g.HourShape, g.MinuteShape, ScaleFlag(g.HourShape, W, H, true),
-             ScaleFlag(g.MinuteShape, W, H, false)};
-    scaled_ = std::move(s);
-    hour_.reset();
-  }
+  // Scaling checks the size before anything is written.
+  if (scaled_.Update(g, W, H)) hour_.reset();
   CheckTime(hour, minute, second);
   if (!hour_ || hour_->hour != hour || hour_->minute != minute)
-    hour_ = HourPlace{hour, minute, HourFlag(scaled_->hour, hour, minute)};
-  const std::array<TPoint, 4> minute_polygon = MinuteFlag(scaled_->minute, minute, second);
+    hour_ = HourPlace{hour, minute, HourFlag(scaled_.Hour(), hour, minute)};
+  const std::array<TPoint, 4> minute_polygon = MinuteFlag(scaled_.Minute(), minute, second);
   g.Hours = DialHours(hour);
   g.Minutes = Extended(minute);
   g.Seconds = Extended(second);

@@ -69,13 +69,15 @@ std::array<TPoint, 4> MinuteFlag(const std::array<TPoint, 4>& shape, int W, int 
 // below 1, or a time outside 0..23, 0..59, 0..59; g is then left unchanged.
 void ComputeFlags(FlagGeometry& g, int W, int H, int hour, int minute, int second);
 
-// ComputeFlags for one frame after another, with the same results. A window
-// keeps its size for hours and the hour flag moves once a minute, so the
-// flags scaled to the size and the hour flag's place are kept between frames
-// and a frame works out only what its time changed.
-class FlagPlacer {
+// Both flags scaled to a window, kept while the window's size and the flags'
+// shapes stay as they are: a window keeps its size for hours.
+class ScaledFlags {
  public:
-  void Place(FlagGeometry& g, int W, int H, int hour, int minute, int second);
+  // Scales the flags again if W, H or g's shapes differ from the last call's;
+  // true when it did. Throws as ScaleFlag, keeping the flags it had.
+  bool Update(const FlagGeometry& g, int W, int H);
+  const ScaledFlag& Hour() const { return scaled_->hour; }
+  const ScaledFlag& Minute() const { return scaled_->minute; }
 
  private:
   struct Scaled {
@@ -83,12 +85,23 @@ class FlagPlacer {
     std::array<TPoint, 4> hour_shape{}, minute_shape{};
     ScaledFlag hour, minute;
   };
+  std::optional<Scaled> scaled_;
+};
+
+// ComputeFlags for one frame after another, with the same results. The hour
+// flag moves once a minute, so its place is kept too, and a frame works out
+// only what its time changed.
+class FlagPlacer {
+ public:
+  void Place(FlagGeometry& g, int W, int H, int hour, int minute, int second);
+
+ private:
   struct HourPlace {
     int hour = 0, minute = 0;
     std::array<TPoint, 4> polygon{};
   };
-  std::optional<Scaled> scaled_;
-  std::optional<HourPlace> hour_;  // for scaled_
+  ScaledFlags scaled_;
+  std::optional<HourPlace> hour_;  // for the flags scaled_ holds
 };
 
 }  // namespace tockel

@@ -178,19 +178,19 @@ TEST(ClockGeometry, RejectsSizesAndTimesOutOfRange) {
 TEST(ClockGeometry, PlacerKeepsNothingThatChanged) {
   struct Frame {
     int W, H, hour, minute, second;
-    bool swapped_shapes = false;
+    int reshaped = 0;  // 1: the minute flag in the hour flag's shape; 2: the hour flag in the minute flag's
   };
-  const Frame frames[] = {{239, 239, 9, 59, 58}, {239, 239, 9, 59, 59}, {239, 239, 10, 0, 0},
-                          {239, 239, 10, 0, 1},  {240, 240, 10, 0, 1},  {240, 180, 10, 0, 2},
-                          {0, 180, 10, 0, 3},    {240, 180, 10, 0, 3},  {240, 180, 10, 61, 3},
-                          {240, 180, 10, 0, 4, true}, {240, 180, 10, 0, 4}, {32, 32, 23, 59, 59},
-                          {32, 32, 0, 0, 0},     {32, 32, 12, 30, 0},  {32, 32, 12, 31, 0},
-                          {1000, 1000, 12, 31, 0}, {1000, 1000, 12, 45, 0}};
+  const Frame frames[] = {{239, 239, 9, 59, 58},     {239, 239, 9, 59, 59},  {239, 239, 10, 0, 0},
+                          {239, 239, 10, 0, 1},      {240, 240, 10, 0, 1},   {240, 180, 10, 0, 2},
+                          {0, 180, 10, 0, 3},        {240, 180, 10, 0, 3},   {240, 180, 10, 61, 3},
+                          {240, 180, 10, 0, 4, 1},   {240, 180, 10, 0, 4},   {240, 180, 10, 0, 4, 2},
+                          {32, 32, 23, 59, 59},      {32, 32, 0, 0, 0},      {32, 32, 12, 30, 0},
+                          {32, 32, 12, 31, 0},       {1000, 1000, 12, 31, 0}, {1000, 1000, 12, 45, 0}};
   FlagPlacer placer;
   FlagGeometry placed;
   for (const Frame& f : frames) {
-    const Quad hour_shape = f.swapped_shapes ? kMinuteShape : kHourShape;
-    const Quad minute_shape = f.swapped_shapes ? kHourShape : kMinuteShape;
+    const Quad hour_shape = f.reshaped == 2 ? kMinuteShape : kHourShape;
+    const Quad minute_shape = f.reshaped == 1 ? kHourShape : kMinuteShape;
     placed.HourShape = hour_shape;
     placed.MinuteShape = minute_shape;
     FlagGeometry fresh = placed;
