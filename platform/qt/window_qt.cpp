@@ -164,23 +164,24 @@ void QtWindow::Present(const Picture& frame, std::span<const TRect> changed) {
 // the X window straight away, beside Qt's backing store rather than through
 // it: Qt's repaint would first wait for the X server to confirm it has read
 // the last frame from shared memory, a round trip and two thread hand-offs on
-// every wake. The backing store still gets the pixels, so what Qt shows later
-// (on an expose) is current.
+// every wake. The backing store gets the parts only when Qt is about to show
+// it, on an expose (see CatchUpBackingStore): copied on every wake, they cost
+// the wake a cold write of every row they touch.
 bool QtWindow::DrawDirectly(std::span<const TRect> changed, bool reshaped) {
-  if (native_wayland_ || !x11::Available() || !Mapped()) return false;
-  QImage* store = BackingImage();
-  if (!store) return false;
-  const QRect stored = store->rect();
+  // The frame's pixels go to the window one for one.
+  if (native_wayland_ || !x11::Available() || !Mapped() || devicePixelRatio() != 1.0) return false;
+  WatchExposes();
   // The parts as they come: they seldom overlap, and a pixel sent twice costs
   // less than joining them into a region would.
   direct_parts_.clear();
   for (const TRect& r : changed) {
     const QRect k = QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top) & frame_.rect();
-    if (k.isEmpty()) continue;
-    if (!stored.contains(k)) return false;
-    direct_parts_.push_back(k);
+    if (!k.isEmpty()) direct_parts_.push_back(k);
   }
-  CopyInto(*store, direct_parts_);
+  behind_.insert(behind_.end(), direct_parts_.begin(), direct_parts_.end());
+  // A window that is never exposed would gather parts without end.
+  constexpr std::size_t kMostBehind = 1024;
+  if (behind_.size() > kMostBehind) CatchUpBackingStore();
   const WId id = NativeId();
   // A patch of the shape needs the window to have the shape it patches.
   if (id != shaped_id_) return false;
@@ -207,6 +208,33 @@ void QtWindow::StartMove() {
   move_window_ = geometry().topLeft();
 }
 
+// Qt answers an expose from its backing store, without a paint when it has
+// nothing to repaint: the parts drawn beside it must be in it first. The
+// filter sees the expose before the window acts on it.
+bool QtWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::Expose && watched == windowHandle()) CatchUpBackingStore();
+  return QWidget::eventFilter(watched, e);
+}
+
+void QtWindow::WatchExposes() {
+  QWindow* w = windowHandle();
+  if (!w || w == watched_window_) return;
+  w->installEventFilter(this);
+  watched_window_ = w;
+}
+
+// Brings the backing store up to date with the parts drawn beside it: copied
+// in when it is an image in the frame's format, otherwise repainted by Qt
+// (an expose then paints them before it flushes).
+void QtWindow::CatchUpBackingStore() {
+  if (behind_.empty()) return;
+  if (QImage* store = BackingImage())
+    CopyInto(*store, behind_);
+  else
+    for (const QRect& r : behind_) update(r);
+  behind_.clear();
+}
+
 bool QtWindow::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) Handle([this] { events_.Activated(); });
   return QWidget::event(e);
@@ -216,6 +244,8 @@ void QtWindow::paintEvent(QPaintEvent* e) {
   if (frame_.isNull()) return;
   const QRegion& exposed = e->region();
   if (QImage* store = BackingImage()) {
+    CopyInto(*store, behind_);
+    behind_.clear();
     CopyInto(*store, std::span<const QRect>(exposed.begin(), exposed.end()));
     return;
   }

@@ -12,9 +12,11 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -54,6 +56,7 @@ class QtWindow final : public QWidget, public Window {
 
  protected:
   bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
@@ -70,6 +73,8 @@ class QtWindow final : public QWidget, public Window {
   QImage* BackingImage();
   void CopyInto(QImage& image, std::span<const QRect> parts) const;
   bool DrawDirectly(std::span<const TRect> changed, bool reshaped);
+  void WatchExposes();
+  void CatchUpBackingStore();
   bool Mapped() const;
   void SyncFlags();
   WId NativeId();
@@ -98,6 +103,9 @@ class QtWindow final : public QWidget, public Window {
   QImage translucent_;
   WindowShape shape_;
   std::vector<QRect> direct_parts_;  // kept, so that a wake allocates nothing for its parts
+  // Parts drawn straight to the X window that Qt's backing store lacks.
+  std::vector<QRect> behind_;
+  QPointer<QWindow> watched_window_;  // the native window whose exposes are watched
   enum class MoveState { None, Pending, Manual };
   MoveState move_ = MoveState::None;
   // Where the pointer and the window were when the move was asked for.

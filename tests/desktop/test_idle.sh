@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The idle clock's own redraws: after it has woken by itself and redrawn only
 # the parts that moved, the screen shows exactly what tockel-render draws for
-# the time, and the window's shape still covers exactly its visible pixels.
-# Usage: SHAPE_RECTS=path/to/shape_rects bash test_idle.sh path/to/tockel
+# the time, and the window's shape still covers exactly its visible pixels;
+# an expose then shows the same.
+# Usage: SHAPE_RECTS=path/to/shape_rects SEND_EXPOSE=path/to/send_expose
+#        bash test_idle.sh path/to/tockel
 # The screen, not the window's own contents: the window manager reshapes its
 # frame to the clock's shape only after the clock has drawn, so parts that
 # are right in the window could still be missing where the user looks.
@@ -53,5 +55,20 @@ wait_for 5 capture "$_tmp/first.rgb" || fail "no capture of the clock"
 # The hands' corners move every few seconds at this size; the clock may sleep
 # at most a minute when nothing moves.
 wait_for 70 shows_the_time_since_it_moved || fail "after its own redraws the clock shows: $(cat "$_tmp/why")"
+
+# An expose is answered from the toolkit's backing store, which the idle
+# redraws pass by: it must show the same time, not the picture of the last
+# full paint. The clock answers within milliseconds, and a stale picture
+# would stay until its next wake, seconds later: so the screen must show the
+# time at each of two checks right after the expose (a wake between a
+# check's two captures only makes that check look again).
+[ -x "${SEND_EXPOSE:-}" ] || fail "SEND_EXPOSE names no program that exposes a window"
+"$SEND_EXPOSE" "$CLOCK" || fail "no expose sent"
+for check in 1 2; do
+  for try in 1 2 3; do
+    shows_the_time_since_it_moved && break
+    grep -q "redrawn while" "$_tmp/why" && [ "$try" -lt 3 ] || fail "after an expose the clock shows: $(cat "$_tmp/why")"
+  done
+done
 stop_tockel
-pass "redrawn by itself, pixel for pixel, the shape exactly on the visible pixels"
+pass "redrawn by itself, pixel for pixel, the shape exactly on the visible pixels, and so after an expose"

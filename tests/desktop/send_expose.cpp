@@ -1,0 +1,47 @@
+// Sends an X window an expose of its whole area, as the server does when a
+// covered window is uncovered: the window tests use it to see what the
+// clock's toolkit shows on an expose.
+// Usage: send_expose WINDOW_ID
+
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: send_expose WINDOW_ID\n");
+    return 2;
+  }
+  const auto window = static_cast<xcb_window_t>(std::strtoul(argv[1], nullptr, 0));
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(c)) {
+    std::fprintf(stderr, "send_expose: no display\n");
+    return 1;
+  }
+  const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> g(
+      xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
+  if (!g) {
+    std::fprintf(stderr, "send_expose: no window %s\n", argv[1]);
+    xcb_disconnect(c);
+    return 1;
+  }
+  xcb_expose_event_t expose{};
+  expose.response_type = XCB_EXPOSE;
+  expose.window = window;
+  expose.width = g->width;
+  expose.height = g->height;
+  char event[32] = {};  // what the request carries, whatever the event's own size
+  std::memcpy(event, &expose, sizeof expose);
+  // Checked, so that the program returns only once the server has sent it.
+  const std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(
+      xcb_request_check(c, xcb_send_event_checked(c, 0, window, XCB_EVENT_MASK_EXPOSURE, event)), &std::free);
+  xcb_disconnect(c);
+  if (error) {
+    std::fprintf(stderr, "send_expose: the server refused the event (error %d)\n", error->error_code);
+    return 1;
+  }
+  return 0;
+}
