@@ -117,16 +117,9 @@ std::array<TPoint, 4> MinuteFlag(const std::array<TPoint, 4>& shape, int W, int 
   return MinuteFlag(ScaleFlag(shape, W, H, false), minute, second);
 }
 
+// A placer that keeps nothing from an earlier frame.
 void ComputeFlags(FlagGeometry& g, int W, int H, int hour, int minute, int second) {
-  CheckSize(W, H);
-  CheckTime(hour, minute, second);
-  const std::array<TPoint, 4> hour_polygon = HourFlag(g.HourShape, W, H, hour, minute);
-  const std::array<TPoint, 4> minute_polygon = MinuteFlag(g.MinuteShape, W, H, minute, second);
-  g.Hours = DialHours(hour);
-  g.Minutes = Extended(minute);
-  g.Seconds = Extended(second);
-  g.HourPolygon = hour_polygon;
-  g.MinutePolygon = minute_polygon;
+  FlagPlacer().Place(g, W, H, hour, minute, second);
 }
 
 bool ScaledFlags::Update(const FlagGeometry& g, int W, int H) {

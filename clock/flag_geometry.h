@@ -88,9 +88,10 @@ class ScaledFlags {
   std::optional<Scaled> scaled_;
 };
 
-// ComputeFlags for one frame after another, with the same results. The hour
-// flag moves once a minute, so its place is kept too, and a frame works out
-// only what its time changed.
+// ComputeFlags for one frame after another, with the same results (and the
+// same checks, made before anything is written). The hour flag moves once a
+// minute, so its place is kept too, and a frame works out only what its time
+// changed.
 class FlagPlacer {
  public:
   void Place(FlagGeometry& g, int W, int H, int hour, int minute, int second);

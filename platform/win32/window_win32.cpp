@@ -95,7 +95,6 @@ void Win32Window::Present(const Picture& frame, std::span<const TRect> changed) 
   if (changed.empty()) return;
   std::vector<std::byte> data(sizeof(RGNDATAHEADER) + changed.size() * sizeof(RECT));
   auto* header = reinterpret_cast<RGNDATAHEADER*>(data.data());
-  if (!header) return;
   header->dwSize = sizeof(RGNDATAHEADER);
   header->iType = RDH_RECTANGLES;
   header->nCount = static_cast<DWORD>(changed.size());
