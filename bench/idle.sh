@@ -6,7 +6,8 @@
 # shown and its wave off and on; then, in the same run for reference, oclock
 # (x11-apps), a plain Qt clock that repaints every second, and a shown Qt
 # window whose timer wakes every 2.5 s and does nothing (the least a Qt wake
-# costs here). Context switches count wakes: a sleeping thread that wakes
+# costs here), and one that wakes every 3.5 s and sends 16 x 16 pixels
+# straight to its X window (the least a wake that changes the screen costs). Context switches count wakes: a sleeping thread that wakes
 # switches in once. The last column is CPU per switch.
 # Usage: bench/idle.sh path/to/tockel [seconds per measurement, default 60]
 #        [path/to/naive_clock, default beside the clock's build]
@@ -95,5 +96,10 @@ if [ -x "$naive" ]; then
   kill "$other_pid"
   start_other --name '^bare timer$' "$naive" --size 239 --timer-only 2500
   measure "Qt timer every 2.5 s (reference)" "$other_pid"
+  kill "$other_pid"
+  # About as often as the clock wakes at 239 x 239, each wake putting a few
+  # pixels on the screen: what the event loop and the X socket alone cost.
+  start_other --name '^bare timer$' "$naive" --size 239 --timer-only 3500 --put
+  measure "Qt timer 3.5 s, 16x16 to X (ref.)" "$other_pid"
   kill "$other_pid"
 fi
