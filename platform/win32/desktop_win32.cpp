@@ -68,14 +68,14 @@ LRESULT Win32Desktop::OnMessage(UINT message, WPARAM w, LPARAM l) {
     }
     return 0;
   }
-  // The session ends once every window has answered; the settings must be
-  // saved before that answer.
   // Top-level windows hear of a new system time or zone, and of a resume.
   const bool resumed = message == WM_POWERBROADCAST && (w == PBT_APMRESUMEAUTOMATIC || w == PBT_APMRESUMESUSPEND);
   if (message == WM_TIMECHANGE || resumed) {
     if (time_change_) time_change_();
     return message == WM_POWERBROADCAST ? TRUE : 0;
   }
+  // The session ends once every window has answered; the settings must be
+  // saved before that answer.
   if (message == WM_ENDSESSION) {
     if (w && session_end_) session_end_();
     return 0;
