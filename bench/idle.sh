@@ -7,8 +7,9 @@
 # (x11-apps), a plain Qt clock that repaints every second, and a shown Qt
 # window whose timer wakes every 2.5 s and does nothing (the least a Qt wake
 # costs here), and one that wakes every 3.5 s and sends 16 x 16 pixels
-# straight to its X window (the least a wake that changes the screen costs). Context switches count wakes: a sleeping thread that wakes
-# switches in once. The last column is CPU per switch.
+# straight to its X window (the least a wake that changes the screen costs).
+# Context switches count wakes: a sleeping thread that wakes switches in
+# once. The last column is CPU per switch.
 # Usage: bench/idle.sh path/to/tockel [seconds per measurement, default 60]
 #        [path/to/naive_clock, default beside the clock's build]
 set -euo pipefail

@@ -14,10 +14,17 @@
 namespace tockel::platform {
 namespace {
 
-BOOL CALLBACK FindWindow(HWND hwnd, LPARAM wanted) {
-  if (hwnd != reinterpret_cast<HWND>(wanted)) return TRUE;
-  ::SetLastError(ERROR_SUCCESS);
-  return FALSE;  // found: stop
+struct WindowSearch {
+  HWND wanted;
+  bool found = false;
+};
+
+// EnumWindows' callback: stops at the wanted window.
+BOOL CALLBACK LookFor(HWND hwnd, LPARAM search) {
+  auto& s = *reinterpret_cast<WindowSearch*>(search);
+  if (hwnd != s.wanted) return TRUE;
+  s.found = true;
+  return FALSE;
 }
 
 TEST(Win32ClockTest, HearsTimeAndZoneChangesAndResumesButNoOtherPowerNews) {
@@ -30,8 +37,9 @@ TEST(Win32ClockTest, HearsTimeAndZoneChangesAndResumesButNoOtherPowerNews) {
 
   // Broadcasts reach top-level windows only, never a message-only window:
   // the hidden window must be one that EnumWindows lists.
-  ::SetLastError(ERROR_SUCCESS);
-  EXPECT_FALSE(::EnumWindows(FindWindow, reinterpret_cast<LPARAM>(hidden))) << "not a top-level window";
+  WindowSearch search{hidden};
+  ::EnumWindows(LookFor, reinterpret_cast<LPARAM>(&search));
+  EXPECT_TRUE(search.found) << "not a top-level window";
 
   ::SendMessageW(hidden, WM_TIMECHANGE, 0, 0);
   EXPECT_EQ(changes, 1) << "WM_TIMECHANGE";
