@@ -13,11 +13,11 @@
 #include <QTime>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -70,7 +70,8 @@ void PutPatch(QWidget& window) {
   }
   static bool odd = false;
   odd = !odd;
-  std::vector<std::uint32_t> pixels(16 * 16, odd ? 0x00FF0000U : 0x000000FFU);
+  std::array<std::uint32_t, 16 * 16> pixels;
+  pixels.fill(odd ? 0x00FF0000U : 0x000000FFU);
   xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, win, gc, 16, 16, 0, 0, 0, 24,
                 static_cast<std::uint32_t>(pixels.size() * sizeof(std::uint32_t)),
                 reinterpret_cast<const std::uint8_t*>(pixels.data()));

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/polygon_raster.h"
+#include "platform/win32/gdi_region.h"
 #include "platform/win32/wide_text.h"
 
 namespace tockel::platform {
@@ -65,17 +66,8 @@ void Win32Canvas::ResetClip() { clip_.Reset(); }
 
 template <typename F>
 void Win32Canvas::WithGdi(F&& draw) {
-  HRGN region = nullptr;
-  if (clip_.Active()) {
-    region = ::CreateRectRgn(0, 0, 0, 0);
-    for (const TRect& c : clip_.Parts()) {
-      if (c.Left >= c.Right || c.Top >= c.Bottom) continue;
-      HRGN part = ::CreateRectRgn(c.Left, c.Top, c.Right, c.Bottom);
-      ::CombineRgn(region, region, part, RGN_OR);
-      ::DeleteObject(part);
-    }
-    ::SelectClipRgn(dc_, region);
-  }
+  HRGN region = clip_.Active() ? RegionOfRects(clip_.Parts()) : nullptr;
+  if (region) ::SelectClipRgn(dc_, region);
   draw();
   ::GdiFlush();
   if (region) {

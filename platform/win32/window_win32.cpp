@@ -1,10 +1,10 @@
 #include "platform/win32/window_win32.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <vector>
 
 #include "platform/win32/canvas_win32.h"
+#include "platform/win32/gdi_region.h"
 #include "platform/win32/wide_text.h"
 
 namespace tockel::platform {
@@ -88,29 +88,12 @@ void Win32Window::Present(const Picture& frame) {
   ::InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
-// The parts as one region, invalidated in one call: a turning flag comes as
-// dozens of small parts, and under Wine each call is a trip to its server.
 void Win32Window::Present(const Picture& frame, std::span<const TRect> changed) {
   frame_ = &frame;
   if (changed.empty()) return;
-  std::vector<std::byte> data(sizeof(RGNDATAHEADER) + changed.size() * sizeof(RECT));
-  auto* header = reinterpret_cast<RGNDATAHEADER*>(data.data());
-  header->dwSize = sizeof(RGNDATAHEADER);
-  header->iType = RDH_RECTANGLES;
-  header->nCount = static_cast<DWORD>(changed.size());
-  header->nRgnSize = static_cast<DWORD>(changed.size() * sizeof(RECT));
-  RECT bounds{changed[0].Left, changed[0].Top, changed[0].Right, changed[0].Bottom};
-  auto* rects = reinterpret_cast<RECT*>(data.data() + sizeof(RGNDATAHEADER));
-  for (std::size_t i = 0; i < changed.size(); ++i) {
-    const TRect& r = changed[i];
-    rects[i] = RECT{r.Left, r.Top, r.Right, r.Bottom};
-    bounds = RECT{std::min<LONG>(bounds.left, r.Left), std::min<LONG>(bounds.top, r.Top),
-                  std::max<LONG>(bounds.right, r.Right), std::max<LONG>(bounds.bottom, r.Bottom)};
-  }
-  header->rcBound = bounds;
-  HRGN region = ::ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), reinterpret_cast<const RGNDATA*>(data.data()));
+  HRGN region = RegionOfRects(changed);
   if (!region) {
-    ::InvalidateRect(hwnd(), &bounds, FALSE);
+    ::InvalidateRect(hwnd(), nullptr, FALSE);
     return;
   }
   ::InvalidateRgn(hwnd(), region, FALSE);

@@ -10,17 +10,13 @@
 #include <cstring>
 #include <memory>
 
+#include "desktop/window_argument.h"
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: send_expose WINDOW_ID\n");
-    return 2;
-  }
-  const auto window = static_cast<xcb_window_t>(std::strtoul(argv[1], nullptr, 0));
-  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  if (xcb_connection_has_error(c)) {
-    std::fprintf(stderr, "send_expose: no display\n");
-    return 1;
-  }
+  xcb_window_t window = 0;
+  int status = 0;
+  xcb_connection_t* c = ConnectForWindow(argc, argv, "send_expose", window, status);
+  if (!c) return status;
   const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> g(
       xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
   if (!g) {

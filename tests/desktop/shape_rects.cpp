@@ -10,17 +10,13 @@
 #include <cstdlib>
 #include <memory>
 
+#include "desktop/window_argument.h"
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: shape_rects WINDOW_ID\n");
-    return 2;
-  }
-  const auto window = static_cast<xcb_window_t>(std::strtoul(argv[1], nullptr, 0));
-  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  if (xcb_connection_has_error(c)) {
-    std::fprintf(stderr, "shape_rects: no display\n");
-    return 1;
-  }
+  xcb_window_t window = 0;
+  int status = 0;
+  xcb_connection_t* c = ConnectForWindow(argc, argv, "shape_rects", window, status);
+  if (!c) return status;
   const std::unique_ptr<xcb_shape_get_rectangles_reply_t, decltype(&std::free)> reply(
       xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, window, XCB_SHAPE_SK_BOUNDING), nullptr),
       &std::free);
