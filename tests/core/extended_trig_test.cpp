@@ -182,7 +182,12 @@ std::uint64_t SinCosChecked(const char* name, const std::vector<Extended>& args,
 constexpr std::uint64_t kClockArgumentsChecksum = 0xF5AECBE3E5517417ULL;
 
 TEST(ExtendedSinCos, ClockArgumentsGiveTheX87sBitsOnEveryCpu) {
-  const std::uint64_t h = SinCosChecked("clock", ClockArguments(), 0.02);
+  // fsin and fcos round their last bit in microcode that is not the same on
+  // every generation of x87: against the one this test was written on, under
+  // 2 % of these results were an ulp away, against another (family 6, model
+  // 167) 2.8 %. The checksum, not the share, is what holds every CPU to the
+  // same pixels.
+  const std::uint64_t h = SinCosChecked("clock", ClockArguments(), 0.04);
   EXPECT_EQ(h, kClockArgumentsChecksum) << std::hex << h;
 }
 
