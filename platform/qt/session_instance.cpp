@@ -62,7 +62,11 @@ SessionInstance::SessionInstance(std::string directory, std::string name, int an
 
 SessionInstance::~SessionInstance() {
   notifier_.reset();
-  if (listener_ >= 0) close(listener_);
+  if (listener_ >= 0) {
+    // Still under the lock, so the file is this clock's own.
+    (void)unlink(socket_path_.c_str());
+    close(listener_);
+  }
   if (lock_ >= 0) close(lock_);
 }
 

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <future>
 #include <string>
 
@@ -104,8 +105,15 @@ TEST_F(SessionInstanceTest, AClockThatEndedOrCrashedBlocksNoLaterStart) {
     SessionInstance first(dir(), "tockel-:7");
     ASSERT_EQ(first.Claim(), Result::kFirst);
   }
-  // What a crash leaves: the socket file, and a lock file nobody holds.
-  EXPECT_TRUE(std::filesystem::exists(dir() + "tockel-:7.socket"));
+  EXPECT_FALSE(std::filesystem::exists(dir() + "tockel-:7.socket")) << "an orderly end takes its socket along";
+  // What a crash leaves: a socket file nobody listens on, a lock nobody holds.
+  const int dead = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = dir() + "tockel-:7.socket";
+  std::memcpy(address.sun_path, path.data(), path.size());
+  ASSERT_EQ(::bind(dead, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  close(dead);
   SessionInstance next(dir(), "tockel-:7", 300);
   EXPECT_EQ(next.Claim(), Result::kFirst);
   next.SetOnLaterStart([this] { ++asked; });
