@@ -76,23 +76,35 @@ bool StillThere(int parent, const std::string& name, int fd) {
          SameFile(by_name, held) && IsPrivate(by_name);
 }
 
+// The names in the directory fd, "." and ".." left out.
+std::vector<std::string> Names(int fd) {
+  std::vector<std::string> names;
+  const int listing_fd = ::dup(fd);
+  if (listing_fd < 0) return names;
+  DIR* listing = ::fdopendir(listing_fd);
+  if (listing == nullptr) {
+    ::close(listing_fd);
+    return names;
+  }
+  // A dup shares its offset with fd, which may have been listed before.
+  ::rewinddir(listing);
+  while (const dirent* e = ::readdir(listing)) {
+    const std::string_view name = e->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(listing);
+  return names;
+}
+
 // Empties the directory fd (named name in parent) and removes it, all relative
 // to the descriptors: files and links in it go (a link itself, never its
 // target); a subdirectory, which no run puts there, stays and keeps it.
 void EmptyAndRemove(int parent, const std::string& name, int fd) {
-  const int listing_fd = ::dup(fd);
-  if (listing_fd < 0) return;
-  DIR* listing = ::fdopendir(listing_fd);
-  if (listing == nullptr) {
-    ::close(listing_fd);
-    return;
-  }
-  while (const dirent* e = ::readdir(listing)) {
+  for (const std::string& entry : Names(fd)) {
     struct stat st {};
-    if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
-      (void)::unlinkat(fd, e->d_name, 0);
+    if (::fstatat(fd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
+      (void)::unlinkat(fd, entry.c_str(), 0);
   }
-  ::closedir(listing);
   if (StillThere(parent, name, fd)) (void)::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
 }
 
@@ -102,20 +114,8 @@ bool IsRunDirectoryName(std::string_view name) {
 
 // Directories of earlier runs of this user that no live run holds locked.
 void RemoveStaleRunDirectories(int parent) {
-  const int listing_fd = ::dup(parent);
-  if (listing_fd < 0) return;
-  DIR* listing = ::fdopendir(listing_fd);
-  if (listing == nullptr) {
-    ::close(listing_fd);
-    return;
-  }
-  // The parent is rewound before listing: a dup shares its offset.
-  ::rewinddir(listing);
-  std::vector<std::string> names;
-  while (const dirent* e = ::readdir(listing))
-    if (IsRunDirectoryName(e->d_name)) names.emplace_back(e->d_name);
-  ::closedir(listing);
-  for (const std::string& name : names) {
+  for (const std::string& name : Names(parent)) {
+    if (!IsRunDirectoryName(name)) continue;
     const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) continue;
     if (StillThere(parent, name, fd) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) EmptyAndRemove(parent, name, fd);
