@@ -35,7 +35,8 @@ status=0
 timeout 30 "$TOCKEL" >"$_tmp/silent.out" 2>"$_tmp/silent.err" || status=$?
 kill -CONT "$FIRST"
 [ "$status" -eq 1 ] || fail "a start beside a stopped clock ended with status $status"
-grep -q '^Tockel: a clock already runs on this display but did not answer' "$_tmp/silent.err" ||
+[ "$(wc -l <"$_tmp/silent.err")" -eq 1 ] &&
+  grep -q '^Tockel: a clock already runs on this display but did not answer' "$_tmp/silent.err" ||
   fail "no word of the clock that did not answer: $(cat "$_tmp/silent.err")"
 status=0
 timeout 10 "$TOCKEL" >>"$_tmp/tockel.log" 2>&1 || status=$?
