@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/posix/runtime_dir.h"
 #include "platform/qt/canvas_qt.h"
 #include "platform/qt/desktop_qt.h"
-#include "platform/posix/runtime_dir.h"
 #include "platform/qt/display_choice.h"
 #include "platform/qt/message_filter.h"
 #include "platform/qt/session_end.h"
