@@ -20,13 +20,20 @@ inline std::string RuntimeDirectory() { return UserTempDirectory(); }
 inline void EndOfRun() {}
 }  // namespace tockel::platform
 #else
+#include "clock/pixel_font.h"
 #include "platform/posix/ini_store.h"
 #include "platform/posix/runtime_dir.h"
 #include "platform/qt/application_qt.h"
 namespace tockel::platform {
 using Application = QtApplication;
 using UserSettingsStore = IniSettingsStore;
-inline std::string RuntimeDirectory() { return PrivateRuntimeDirectory(); }
+// A font file that a clock which died left there goes first, unless another
+// clock of ours still uses it.
+inline std::string RuntimeDirectory() {
+  std::string directory = PrivateRuntimeDirectory();
+  RemoveLeftoverRunFile(kPixelFontFileName);
+  return directory;
+}
 // The font file is gone by now; a runtime directory made for this run goes too.
 inline void EndOfRun() { RemovePrivateRuntimeDirectory(); }
 }  // namespace tockel::platform

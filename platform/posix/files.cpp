@@ -13,6 +13,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/posix/runtime_dir.h"
+
 namespace tockel::platform {
 
 namespace {
@@ -174,6 +176,8 @@ void WriteFileAtomically(const std::string& path, std::span<const unsigned char>
   }
 }
 
-void DeleteFile(const std::string& path) { (void)::unlink(path.c_str()); }
+void DeleteFile(const std::string& path) {
+  if (!DeleteRunFile(path)) (void)::unlink(path.c_str());
+}
 
 }  // namespace tockel::platform

@@ -1,13 +1,17 @@
 #include "platform/qt/application_qt.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
+#include "platform/posix/runtime_dir.h"
 #include "platform/qt/canvas_qt.h"
 #include "platform/qt/desktop_qt.h"
 #include "platform/qt/display_choice.h"
+#include "platform/qt/message_filter.h"
 #include "platform/qt/session_end.h"
 #include "platform/qt/session_instance.h"
 #include "platform/qt/system_qt.h"
@@ -30,7 +34,9 @@ void OnePixelPerFramePixel() {
 
 // Chooses the platform before the application object exists: without a
 // display, Qt would abort with advice that does not fit.
-int& WithDisplay(int& argc) {
+int& WithDisplay(int& argc, char** argv) {
+  InstallMessageFilter();
+  TakeDisplayArguments(argc, argv);
   const DisplayChoice choice = ChooseDisplay();
   if (choice.kind == DisplayKind::None) {
     std::fprintf(stderr, "%s\n", choice.problem.c_str());
@@ -40,15 +46,41 @@ int& WithDisplay(int& argc) {
   return argc;
 }
 
+// One line on standard error, and the end of a start that must not go on.
+[[noreturn]] void Refuse(const std::string& line) {
+  std::fprintf(stderr, "Tockel: %s\n", line.c_str());
+  std::exit(1);
+}
+
 }  // namespace
 
 struct QtApplication::Impl {
-  Impl(int& argc, char** argv) : app(WithDisplay(argc), argv), desktop(graphics, QtDesktop::ProgramIcon()) {
+  Impl(int& argc, char** argv) : app(WithDisplay(argc, argv), argv), desktop(graphics, QtDesktop::ProgramIcon()) {
+    // A peer that hangs up (a later start that gave up waiting) must not end
+    // the clock when it writes.
+    std::signal(SIGPIPE, SIG_IGN);
+    // The end of the session is heard from here on, before anything can show
+    // a message box.
+    session_end = std::make_unique<SessionEnd>([this] { OnSessionEnd(); }, [this] { return desktop.Ending(); });
     if (OnNativeWayland()) std::fprintf(stderr, "%s\n", NativeWaylandLimits().c_str());
     // The clock lives on in the tray while no window of it is shown; only
     // closing the clock window ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QtDesktop::ProgramIcon());
+  }
+
+  // Before the program has set its handler (it is still starting, perhaps
+  // showing a message box), the end is kept for when it has: closing then
+  // saves settings that have been read in full. The box is answered, and
+  // later ones go to standard error, as nobody may be there to answer them.
+  void OnSessionEnd() {
+    if (session_end_handler) {
+      session_end_handler();
+      return;
+    }
+    end_pending = true;
+    desktop.MessagesToStandardError();
+    if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) box->reject();
   }
   QApplication app;
   QtGraphics graphics;
@@ -56,6 +88,8 @@ struct QtApplication::Impl {
   QtClock clock;
   QtFontTable fonts;
   std::unique_ptr<SessionEnd> session_end;
+  std::function<void()> session_end_handler;
+  bool end_pending = false;
   std::unique_ptr<SessionInstance> instance;
 };
 
@@ -70,13 +104,29 @@ void QtApplication::SetTitle(const std::string& title) {
 }
 
 void QtApplication::SetSessionEndHandler(std::function<void()> handler) {
-  QtDesktop& desktop = impl_->desktop;
-  impl_->session_end = std::make_unique<SessionEnd>(std::move(handler), [&desktop] { return desktop.Ending(); });
+  impl_->session_end_handler = std::move(handler);
+  if (impl_->end_pending && !impl_->desktop.Ending()) impl_->session_end_handler();
 }
 
 bool QtApplication::AnotherClockRuns() {
-  impl_->instance = std::make_unique<SessionInstance>(SessionInstanceName());
-  return impl_->instance->AnotherIsRunning();
+  std::string directory;
+  try {
+    directory = RendezvousDirectory();
+  } catch (const RuntimeDirectoryError& e) {
+    Refuse(std::string("cannot tell whether a clock already runs on this display. ") + e.what());
+  }
+  impl_->instance = std::make_unique<SessionInstance>(directory, SessionInstanceName());
+  switch (impl_->instance->Claim()) {
+    case SessionInstance::Result::kFirst:
+      return false;
+    case SessionInstance::Result::kAnswered:
+      return true;
+    case SessionInstance::Result::kNoAnswer:
+      Refuse("a clock already runs on this display but did not answer; it was left running as it is.");
+    case SessionInstance::Result::kUnknown:
+      break;
+  }
+  Refuse("cannot tell whether a clock already runs on this display. " + impl_->instance->Problem());
 }
 
 void QtApplication::SetLaterStartHandler(std::function<void()> handler) {

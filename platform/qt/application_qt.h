@@ -25,13 +25,17 @@ class QtApplication {
 
   // What ends the program when the session ends (SIGTERM, SIGHUP, SIGINT,
   // the session manager): the program's own close, as its "Quit" does.
-  // Called on the GUI thread between events, once the event loop runs; not
-  // again while it runs nor once the program is ending.
+  // Called on the GUI thread between events; not again while it runs nor
+  // once the program is ending. An end heard while the program was still
+  // starting (from the application object's making on) is answered here, at
+  // once.
   void SetSessionEndHandler(std::function<void()> handler);
 
   // One clock per user and display: true when one runs already, which has
   // then been asked to come to the front (the program should end, status 0,
-  // before it makes any window); false when this is the first.
+  // before it makes any window); false when this is the first. When a clock
+  // runs but does not answer in time, or whether one runs cannot be told,
+  // says so in one line on standard error and ends the process, status 1.
   bool AnotherClockRuns();
   // What this first clock does when a later start asks it to come to the
   // front; called on the GUI thread between events, once the loop runs.

@@ -9,6 +9,7 @@
 #include <QSystemTrayIcon>
 #include <QUrl>
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "platform/qt/desktop_watch.h"
@@ -80,6 +81,10 @@ std::unique_ptr<TrayIcon> QtDesktop::NewTrayIcon(PopupMenu& menu, std::function<
 }
 
 void QtDesktop::ShowError(const std::string& caption, const std::string& message) {
+  if (messages_to_stderr_) {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), message.c_str());
+    return;
+  }
   QMessageBox::critical(nullptr, FromStd(caption), FromStd(message));
 }
 

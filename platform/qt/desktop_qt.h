@@ -44,6 +44,9 @@ class QtDesktop final : public Desktop {
   // Quit has been asked for: the program is on its way out, and further
   // close requests from outside are answered by that.
   bool Ending() const { return ending_; }
+  // The session is ending: nobody is there to answer a message box, so
+  // errors from now on go to standard error, as one line each.
+  void MessagesToStandardError() { messages_to_stderr_ = true; }
 
   // The windows alive, told when a window manager or compositor comes.
   void Register(QtWindow* window);
@@ -53,6 +56,7 @@ class QtDesktop final : public Desktop {
   Graphics& graphics_;
   QIcon tray_icon_;
   bool ending_ = false;
+  bool messages_to_stderr_ = false;
   std::vector<QtWindow*> windows_;
   std::unique_ptr<DesktopWatch> watch_;
 };

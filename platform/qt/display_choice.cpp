@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace tockel::platform {
@@ -31,6 +32,26 @@ DisplayChoice X11At(const std::string& display) {
 }
 
 }  // namespace
+
+void TakeDisplayArguments(int& argc, char** argv) {
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg.starts_with("--")) arg.remove_prefix(1);
+    const auto eq = arg.find('=');
+    const std::string_view name = arg.substr(0, eq);
+    const char* variable = name == "-display" ? "DISPLAY" : name == "-platform" ? "QT_QPA_PLATFORM" : nullptr;
+    if (variable == nullptr) {
+      argv[kept++] = argv[i];
+    } else if (eq != std::string_view::npos) {
+      setenv(variable, std::string(arg.substr(eq + 1)).c_str(), 1);
+    } else if (i + 1 < argc) {
+      setenv(variable, argv[++i], 1);
+    }
+  }
+  argc = kept;
+  argv[argc] = nullptr;
+}
 
 DisplayChoice ChooseDisplay() {
   const std::string display = Env("DISPLAY");

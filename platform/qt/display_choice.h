@@ -23,6 +23,12 @@ struct DisplayChoice {
   std::string problem;
 };
 
+// Takes Qt's own -display and -platform options (also as "--display",
+// "-display=:1") out of the command line into DISPLAY and QT_QPA_PLATFORM, so
+// that the choice below sees them: a display named there that does not answer
+// is then told as one line, where Qt would abort.
+void TakeDisplayArguments(int& argc, char** argv);
+
 // Reads QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY; when QT_QPA_PLATFORM is
 // unset, sets it to the platform chosen. An X display that is named but does
 // not answer counts as none.

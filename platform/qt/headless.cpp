@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/qt/canvas_qt.h"
+#include "platform/qt/message_filter.h"
 #include "resources/resources.h"
 
 namespace tockel::platform {
@@ -12,18 +13,24 @@ namespace tockel::platform {
 namespace {
 // Rendering must not depend on a display being there, nor on its DPI.
 int& Offscreen(int& argc) {
+  InstallMessageFilter();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   return argc;
 }
 }  // namespace
 
+// Qt sees the program's name only: the command line is the program's, and Qt
+// would take "-platform", "-display" and the like in it for its own.
 struct HeadlessSession::Impl {
-  Impl(int& argc, char** argv) : app(Offscreen(argc), argv) {}
+  explicit Impl(char* program) : arguments{program, nullptr}, app(Offscreen(argc), arguments) {}
+  int argc = 1;
+  char* arguments[2];
   QGuiApplication app;
   QtGraphics graphics;
 };
 
-HeadlessSession::HeadlessSession(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {
+HeadlessSession::HeadlessSession(int& argc, char** argv)
+    : impl_(std::make_unique<Impl>(argc > 0 ? argv[0] : const_cast<char*>("tockel-render"))) {
   RegisterEmbeddedPixelFont();
 }
 

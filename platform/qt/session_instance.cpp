@@ -1,109 +1,167 @@
 #include "platform/qt/session_instance.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
-#include <algorithm>
+#include <cctype>
 #include <cerrno>
-#include <cstddef>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <utility>
+
+#include "platform/files.h"
 
 namespace tockel::platform {
 
 namespace {
 
-// How long a later start waits for the running clock's answer.
-constexpr int kAnswerMs = 2000;
-
-// An abstract address: a leading zero byte, then the name (no terminator).
-socklen_t AbstractAddress(const std::string& name, sockaddr_un& address) {
-  address = {};
-  address.sun_family = AF_UNIX;
-  const std::size_t n = std::min(name.size(), sizeof address.sun_path - 1);
-  std::memcpy(address.sun_path + 1, name.data(), n);
-  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + n);
+long long NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
-int NewSocket() { return socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0); }
+bool Address(const std::string& path, sockaddr_un& address) {
+  address = {};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path.data(), path.size());
+  return true;
+}
 
-// Abstract names are open to every user of the machine: only a peer running
-// as this user counts as a clock of ours, so nobody else can keep our clock
-// from starting by taking its name first, or call it to the front.
+// The directory is private already; the peer's user is checked all the same,
+// so that a directory shared by mistake still lets no one else in.
 bool PeerIsThisUser(int fd) {
   ucred peer{};
   socklen_t size = sizeof peer;
-  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer && peer.uid == getuid();
+  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer && peer.uid == geteuid();
+}
+
+// Waits for events on fd until the deadline; false when it passed first.
+bool WaitFor(int fd, short events, long long deadline_ms) {
+  for (;;) {
+    const long long left = deadline_ms - NowMs();
+    if (left <= 0) return false;
+    pollfd p{fd, events, 0};
+    const int n = poll(&p, 1, static_cast<int>(left));
+    if (n > 0) return true;
+    if (n < 0 && errno != EINTR) return false;
+  }
 }
 
 }  // namespace
 
-SessionInstance::SessionInstance(std::string name) : name_(std::move(name)) {}
+SessionInstance::SessionInstance(std::string directory, std::string name, int answer_ms)
+    : lock_path_(directory + name + ".lock"), socket_path_(directory + name + ".socket"), answer_ms_(answer_ms) {}
 
 SessionInstance::~SessionInstance() {
   notifier_.reset();
-  if (listener_ >= 0) close(listener_);
-}
-
-bool SessionInstance::AnotherIsRunning() {
-  // Two starts at once: the one that loses the bind finds the winner.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    if (AskRunning()) return true;
-    const int fd = NewSocket();
-    if (fd < 0) return false;
-    sockaddr_un address;
-    const socklen_t length = AbstractAddress(name_, address);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 && listen(fd, 8) == 0) {
-      listener_ = fd;
-      notifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-      QObject::connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { Accept(); });
-      return false;
-    }
-    const int error = errno;
-    close(fd);
-    if (error != EADDRINUSE) return false;
+  if (listener_ >= 0) {
+    // Still under the lock, so the file is this clock's own.
+    (void)unlink(socket_path_.c_str());
+    close(listener_);
   }
-  return false;
+  if (lock_ >= 0) close(lock_);
 }
 
-// Connects to the running clock and waits for its one-byte answer, which it
-// sends once it has been asked; the answer's absence (a clock that hangs)
-// still counts as running.
-bool SessionInstance::AskRunning() {
-  const int fd = NewSocket();
-  if (fd < 0) return false;
+SessionInstance::Result SessionInstance::Unknown(const std::string& what, int error_number) {
+  problem_ = what + ErrorDescription(error_number);
+  return Result::kUnknown;
+}
+
+SessionInstance::Result SessionInstance::Claim() {
   sockaddr_un address;
-  const socklen_t length = AbstractAddress(name_, address);
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 || !PeerIsThisUser(fd)) {
-    close(fd);
+  if (!Address(socket_path_, address)) return Unknown("The path \"" + socket_path_ + "\" is too long. ", ENAMETOOLONG);
+  lock_ = open(lock_path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (lock_ < 0) return Unknown("Cannot open file \"" + lock_path_ + "\". ", errno);
+  const long long deadline = NowMs() + answer_ms_;
+  for (;;) {
+    if (flock(lock_, LOCK_EX | LOCK_NB) == 0) {
+      if (Listen()) return Result::kFirst;
+      return Unknown("Cannot listen at \"" + socket_path_ + "\". ", errno);
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) return Unknown("Cannot lock file \"" + lock_path_ + "\". ", errno);
+    switch (AskRunning(deadline)) {
+      case Ask::kAnswered:
+        return Result::kAnswered;
+      case Ask::kNoAnswer:
+        return Result::kNoAnswer;
+      case Ask::kNobody:
+        // The holder is between its lock and its listening, or just ended.
+        if (NowMs() >= deadline) return Result::kNoAnswer;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        break;
+    }
+  }
+}
+
+bool SessionInstance::Listen() {
+  // A socket file left by a clock that died; the lock says none listens now.
+  (void)unlink(socket_path_.c_str());
+  listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  sockaddr_un address;
+  Address(socket_path_, address);
+  if (listener_ < 0 || ::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      listen(listener_, 8) != 0) {
+    const int error = errno;
+    if (listener_ >= 0) close(listener_);
+    listener_ = -1;
+    errno = error;
     return false;
   }
-  pollfd p{fd, POLLIN, 0};
-  char answer;
-  if (poll(&p, 1, kAnswerMs) > 0) (void)!read(fd, &answer, 1);
-  close(fd);
+  notifier_ = std::make_unique<QSocketNotifier>(listener_, QSocketNotifier::Read);
+  QObject::connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { Accept(); });
   return true;
 }
 
-void SessionInstance::Accept() {
-  const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-  if (fd < 0) return;
-  if (!PeerIsThisUser(fd)) {
-    close(fd);
-    return;
+// Connects to the running clock without blocking and waits for its one-byte
+// answer, which it sends once it has been asked.
+SessionInstance::Ask SessionInstance::AskRunning(long long deadline_ms) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return Ask::kNobody;
+  sockaddr_un address;
+  Address(socket_path_, address);
+  Ask result = Ask::kNoAnswer;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    // A full queue (EAGAIN) belongs to a clock that does not accept: a busy
+    // one, which the deadline covers.
+    result = errno == EAGAIN ? Ask::kNoAnswer : Ask::kNobody;
+    if (result == Ask::kNoAnswer) {
+      close(fd);
+      while (NowMs() < deadline_ms) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      return result;
+    }
+  } else if (!PeerIsThisUser(fd)) {
+    result = Ask::kNobody;
+  } else if (WaitFor(fd, POLLIN, deadline_ms)) {
+    char answer;
+    result = recv(fd, &answer, 1, 0) == 1 ? Ask::kAnswered : Ask::kNobody;
   }
-  if (on_later_start_) on_later_start_();
-  const char answer = 'r';
-  (void)!write(fd, &answer, 1);
   close(fd);
+  return result;
+}
+
+void SessionInstance::Accept() {
+  for (;;) {
+    const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) return;
+    if (PeerIsThisUser(fd)) {
+      if (on_later_start_) on_later_start_();
+      // A start that has given up and gone must not take the clock with it.
+      const char answer = 'r';
+      (void)!send(fd, &answer, 1, MSG_NOSIGNAL);
+    }
+    close(fd);
+  }
 }
 
 std::string SessionInstanceName() {
-  // ":0" and ":0.0" are the same display to the user.
   std::string display;
   if (const char* d = std::getenv("DISPLAY"); d && *d) {
     display = d;
@@ -112,7 +170,10 @@ std::string SessionInstanceName() {
   } else if (const char* w = std::getenv("WAYLAND_DISPLAY"); w && *w) {
     display = std::string("wayland-") + w;
   }
-  return "tockel-" + std::to_string(getuid()) + "-" + display;
+  // A display's name may hold a path ("unix/:0", a Wayland socket's).
+  for (char& c : display)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == ':' || c == '.' || c == '-' || c == '_')) c = '_';
+  return "tockel-" + display;
 }
 
 }  // namespace tockel::platform

@@ -1,74 +1,138 @@
-// One clock per user and display: a process of another user that has taken
-// the name first neither stops this user's clock from starting nor counts as
-// a running clock, while this user's own running clock does.
+// One clock per user and display: a later start is answered by the running
+// clock and ends; a start that finds a clock that does not answer learns so
+// in time; a peer that hangs up does not take the clock with it; a clock that
+// crashed blocks no later start; and no other user can take the clock's
+// place or reach it.
 
 #include "platform/qt/session_instance.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstddef>
+#include <QCoreApplication>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <future>
 #include <string>
+
+#include "core/test_files.h"
 
 namespace tockel::platform {
 namespace {
 
-constexpr uid_t kNobody = 65534;
+using testing_files::As;
+using testing_files::InChild;
+using testing_files::ScratchDir;
+using Result = SessionInstance::Result;
 
-// A child that holds the abstract name as user `uid`; killed by the destructor.
-class NameHolder {
- public:
-  NameHolder(const std::string& name, uid_t uid) {
-    int ready[2];
-    if (pipe(ready) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (setgid(kNobody) != 0 || setuid(uid) != 0) _exit(1);
-      const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-      sockaddr_un address{};
-      address.sun_family = AF_UNIX;
-      std::memcpy(address.sun_path + 1, name.data(), name.size());
-      const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-      if (bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 || listen(fd, 8) != 0) _exit(1);
-      (void)!write(ready[1], "r", 1);
-      for (;;) pause();
-    }
-    close(ready[1]);
-    char c = 0;
-    held_ = read(ready[0], &c, 1) == 1;
-    close(ready[0]);
-  }
-  ~NameHolder() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  bool Held() const { return held_; }
+// Connects to path as a later start would and hangs up at once, unanswered.
+bool ConnectAndHangUp(const std::string& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.data(), path.size());
+  const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  return connected;
+}
 
- private:
-  pid_t pid_ = -1;
-  bool held_ = false;
+class SessionInstanceTest : public testing::Test {
+ protected:
+  SessionInstanceTest() { ::chmod(scratch.path().c_str(), 0700); }
+
+  // A later start's claim, made on another thread while this one runs the
+  // first clock's events.
+  Result LaterStart(int answer_ms = SessionInstance::kAnswerMs) {
+    auto later = std::async(std::launch::async, [&] { return SessionInstance(dir(), "tockel-:7", answer_ms).Claim(); });
+    while (later.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+      QCoreApplication::processEvents();
+    return later.get();
+  }
+  // Runs the first clock's events until it has been asked `count` times in
+  // all, or ten seconds have passed.
+  void AwaitAsked(int count) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (asked < count && std::chrono::steady_clock::now() < end) QCoreApplication::processEvents();
+  }
+  std::string dir() const { return scratch.path() + "/"; }
+
+  ScratchDir scratch;
+  int asked = 0;
 };
 
-TEST(SessionInstanceTest, OnlyAClockOfThisUserCountsAsRunning) {
-  if (getuid() != 0) GTEST_SKIP() << "needs root to run a process as another user";
-  const std::string name = "tockel-test-" + std::to_string(getpid());
+TEST_F(SessionInstanceTest, ALaterStartIsAnsweredByTheFirstAndAsksItToTheFront) {
+  SessionInstance first(dir(), "tockel-:7");
+  ASSERT_EQ(first.Claim(), Result::kFirst);
+  first.SetOnLaterStart([this] { ++asked; });
+  EXPECT_EQ(LaterStart(), Result::kAnswered);
+  EXPECT_EQ(asked, 1);
+  SessionInstance other_display(dir(), "tockel-:8");
+  EXPECT_EQ(other_display.Claim(), Result::kFirst) << "another display has its own clock";
+}
+
+// A start that gave up (or any peer of ours that hangs up) leaves a
+// connection the clock answers into: that must not end the clock (SIGPIPE).
+TEST_F(SessionInstanceTest, APeerThatHangsUpDoesNotEndTheClock) {
+  SessionInstance first(dir(), "tockel-:7");
+  ASSERT_EQ(first.Claim(), Result::kFirst);
+  first.SetOnLaterStart([this] { ++asked; });
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(ConnectAndHangUp(dir() + "tockel-:7.socket"));
+  AwaitAsked(3);
+  ASSERT_EQ(asked, 3);
+  EXPECT_EQ(LaterStart(), Result::kAnswered);
+}
+
+// A clock that is stopped, or still busy starting, holds the display without
+// answering: the later start learns that by its deadline and the clock is
+// left as it is.
+TEST_F(SessionInstanceTest, AClockThatDoesNotAnswerIsToldApartInTime) {
+  SessionInstance first(dir(), "tockel-:7");
+  ASSERT_EQ(first.Claim(), Result::kFirst);
+  first.SetOnLaterStart([this] { ++asked; });
+  SessionInstance later(dir(), "tockel-:7", 300);
+  EXPECT_EQ(later.Claim(), Result::kNoAnswer);
+  AwaitAsked(1);
+  EXPECT_EQ(asked, 1) << "the clock answers the start that has gone, and lives on";
+  EXPECT_EQ(LaterStart(), Result::kAnswered);
+}
+
+TEST_F(SessionInstanceTest, AClockThatEndedOrCrashedBlocksNoLaterStart) {
   {
-    NameHolder other(name, kNobody);
-    ASSERT_TRUE(other.Held());
-    SessionInstance ours(name);
-    EXPECT_FALSE(ours.AnotherIsRunning()) << "another user's process kept the clock from starting";
+    SessionInstance first(dir(), "tockel-:7");
+    ASSERT_EQ(first.Claim(), Result::kFirst);
   }
-  SessionInstance first(name);
-  ASSERT_FALSE(first.AnotherIsRunning());
-  SessionInstance second(name);
-  EXPECT_TRUE(second.AnotherIsRunning());
+  EXPECT_FALSE(std::filesystem::exists(dir() + "tockel-:7.socket")) << "an orderly end takes its socket along";
+  // What a crash leaves: a socket file nobody listens on, a lock nobody holds.
+  const int dead = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = dir() + "tockel-:7.socket";
+  std::memcpy(address.sun_path, path.data(), path.size());
+  ASSERT_EQ(::bind(dead, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  close(dead);
+  SessionInstance next(dir(), "tockel-:7", 300);
+  EXPECT_EQ(next.Claim(), Result::kFirst);
+  next.SetOnLaterStart([this] { ++asked; });
+  EXPECT_EQ(LaterStart(), Result::kAnswered);
+}
+
+TEST_F(SessionInstanceTest, AnotherUserCanNeitherTakeTheDisplayNorReachTheClock) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run a process as another user";
+  SessionInstance first(dir(), "tockel-:7");
+  ASSERT_EQ(first.Claim(), Result::kFirst);
+  first.SetOnLaterStart([this] { ++asked; });
+  const std::string socket_path = dir() + "tockel-:7.socket";
+  EXPECT_EQ(InChild([&] { return ConnectAndHangUp(socket_path) ? "reached" : "refused"; }, As::kNobody), "refused");
+  EXPECT_EQ(InChild([&] { return SessionInstance(dir(), "tockel-:9", 300).Claim() == Result::kFirst ? "took" : "no"; },
+                    As::kNobody),
+            "no");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(LaterStart(), Result::kAnswered);
 }
 
 }  // namespace
