@@ -110,9 +110,23 @@ std::string DirectoryOf(const std::string& path) {
 
 // Removes the half-written temporary file, so nothing of it stays on disk.
 [[noreturn]] void AbandonWrite(int fd, const std::string& temporary) {
+  const int error_number = errno;
   if (fd >= 0) ::close(fd);
   ::unlink(temporary.c_str());
-  throw FileWriteError("Stream write error");
+  throw FileWriteError(error_number);
+}
+
+// Writes every byte to fd; false with errno set when the system takes no more.
+bool WriteAll(int fd, std::span<const unsigned char> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 }  // namespace
@@ -146,13 +160,7 @@ void WriteFileAtomically(const std::string& path, std::span<const unsigned char>
   const int fd = CreateLockedTemporary(prefix + "." + name + ".XXXXXX", temporary);
   if (fd < 0) throw FileCreateError(CreateMessage(path, errno));
 
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) AbandonWrite(fd, temporary);
-    done += static_cast<std::size_t>(n);
-  }
+  if (!WriteAll(fd, bytes)) AbandonWrite(fd, temporary);
   // A failed chmod only leaves the file private, which does no harm.
   if (keep_mode) (void)::fchmod(fd, old.st_mode & 07777);
   // Some file systems report a full disk only when the data is flushed.
@@ -172,6 +180,24 @@ void WriteFileAtomically(const std::string& path, std::span<const unsigned char>
     (void)::fsync(dir);
     ::close(dir);
   }
+}
+
+void WriteOutputFile(const std::string& path, std::span<const unsigned char> bytes) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
+    WriteFileAtomically(path, bytes);
+    return;
+  }
+  // Opened without O_CREAT: should the thing have gone in the meantime, no
+  // stray file takes its place.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw FileCreateError(CreateMessage(path, errno));
+  if (!WriteAll(fd, bytes)) {
+    const int error_number = errno;
+    ::close(fd);
+    throw FileWriteError(error_number);
+  }
+  if (::close(fd) != 0 && errno != EINTR) throw FileWriteError(errno);
 }
 
 void DeleteFile(const std::string& path) { (void)::unlink(path.c_str()); }
