@@ -48,7 +48,8 @@ void WriteFileAtomically(const std::string& path, std::span<const unsigned char>
 // Writes bytes to path as a program's output file. What cannot be replaced by
 // a file (a terminal, a pipe, a device such as /dev/full or NUL) is written
 // to directly; anything else is replaced as WriteFileAtomically replaces it,
-// so a write that cannot finish leaves the earlier file whole.
+// so a write that cannot finish leaves the earlier file whole; but a new
+// file gets the permissions the umask leaves of 0666, as any program's output.
 // Throws FileCreateError or FileWriteError.
 void WriteOutputFile(const std::string& path, std::span<const unsigned char> bytes);
 

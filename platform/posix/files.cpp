@@ -143,10 +143,13 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-void WriteFileAtomically(const std::string& path, std::span<const unsigned char> bytes) {
+namespace {
+
+// WriteFileAtomically, with the permissions a file that did not exist gets.
+void ReplaceFile(const std::string& path, std::span<const unsigned char> bytes, mode_t new_file_mode) {
   const std::string target = ResolveTarget(path);
 
-  // The new file keeps the old one's permissions; a new file is private (mkstemp's 0600).
+  // The new file keeps the old one's permissions.
   struct stat old {};
   const bool keep_mode = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
 
@@ -162,7 +165,10 @@ void WriteFileAtomically(const std::string& path, std::span<const unsigned char>
 
   if (!WriteAll(fd, bytes)) AbandonWrite(fd, temporary);
   // A failed chmod only leaves the file private, which does no harm.
-  if (keep_mode) (void)::fchmod(fd, old.st_mode & 07777);
+  if (keep_mode)
+    (void)::fchmod(fd, old.st_mode & 07777);
+  else if (new_file_mode != 0600)
+    (void)::fchmod(fd, new_file_mode);
   // Some file systems report a full disk only when the data is flushed.
   if (::fsync(fd) != 0) AbandonWrite(fd, temporary);
 
@@ -182,10 +188,19 @@ void WriteFileAtomically(const std::string& path, std::span<const unsigned char>
   }
 }
 
+}  // namespace
+
+// A new file is private (mkstemp's 0600).
+void WriteFileAtomically(const std::string& path, std::span<const unsigned char> bytes) { ReplaceFile(path, bytes, 0600); }
+
 void WriteOutputFile(const std::string& path, std::span<const unsigned char> bytes) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
-    WriteFileAtomically(path, bytes);
+    // A new picture is as readable as any program's output: what the umask
+    // leaves of 0666. Reading the umask sets it, so it is put back at once.
+    const mode_t mask = ::umask(077);
+    ::umask(mask);
+    ReplaceFile(path, bytes, 0666 & ~mask);
     return;
   }
   // Opened without O_CREAT: should the thing have gone in the meantime, no

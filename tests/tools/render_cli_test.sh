@@ -17,6 +17,12 @@ check "polygons at 22:10:30" '[ "$poly" = "124,103 62,70 116,53 143,67
 "$render" --size 239x220 --time 03:15:00 --show-time --color 7 --out "$out/f.png" 2>/dev/null
 check "png written" '[ -s "$out/f.png" ]'
 check "png is 239x220" '[ "$(head -c 24 "$out/f.png" | tail -c 8 | od -An -tx1 | tr -d " \n")" = "000000ef000000dc" ]'
+(umask 027; "$render" --size 50x50 --time 03:15:00 --out "$out/new.png" 2>/dev/null)
+check "a new png gets what the umask leaves of 0666" '[ "$(stat -c %a "$out/new.png")" = 640 ]'
+chmod 604 "$out/new.png"
+"$render" --size 50x50 --time 03:15:00 --out "$out/new.png" 2>/dev/null
+check "a png written over another keeps its permissions" '[ "$(stat -c %a "$out/new.png")" = 604 ]'
+rm -f "$out/new.png"
 
 for args in "" "--size 200x200" "--time 12:00:00" "--size 0x10 --time 12:00:00" "--size 10 --time 12:00:00" \
             "--size 10x10 --time 24:00:00" "--size 10x10 --time 00:-1:-1" "--size 10x10 --time 00:00:-1" \
