@@ -127,7 +127,7 @@ class ClockWindow : public platform::Form, public ClockControl, private Settings
   // save propagates and the program keeps running, the first time; from the
   // second request on, the message is shown and the program ends all the
   // same, so no state of the settings store can trap the user. The close
-  // saves whatever the writes after changes did before it.
+  // saves whether or not a write after a change came before it.
   void Close();
 
   // ClockControl.
