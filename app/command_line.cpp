@@ -122,7 +122,7 @@ void PrintHelp(const CommandLineContext& context, std::ostream& out) {
          "Drag the clock with the left mouse button. The right button, or the\n"
          "tray icon, opens the menu.\n"
          "\n"
-         "Settings are saved when the clock closes, in\n"
+         "Settings are saved a moment after each change and when the clock closes, in\n"
          "  "
       << context.settings_location << "\n";
   if (!context.autostart_file.empty()) out << "The autostart entry is\n  " << context.autostart_file << "\n";

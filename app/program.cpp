@@ -33,6 +33,8 @@ Program::Program(ClockServices& services) : time_(services.clock), clock_(servic
   help_->SetWaveTimer(wave_timer_.get());
   platform::RunHandler(desktop, [this] { help_->Create(); });
   clock_.SetHelpWindow(help_.get());
+  save_timer_ = desktop.NewTimer(ClockWindow::kSaveDelayMs, [this] { clock_.OnSaveDue(); });
+  clock_.SetSaveTimer(save_timer_.get());
   time_.OnChange([this, &desktop] { platform::RunHandler(desktop, [this] { clock_.OnClockChange(); }); });
 }
 

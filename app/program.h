@@ -1,8 +1,9 @@
 #pragma once
 // The program's wiring in one place: the clock window and the help window,
-// their menus, the tray icon and the timers, made and connected in the order
-// the program comes up. The desktop comes in through the services, so the
-// same wiring runs on Qt, on Win32 and on the tests' fakes.
+// their menus, the tray icon and the timers (the clock's tick, the wave, the
+// settings' save), made and connected in the order the program comes up. The
+// desktop comes in through the services, so the same wiring runs on Qt, on
+// Win32 and on the tests' fakes.
 
 #include <memory>
 
@@ -34,6 +35,8 @@ class Program {
   std::unique_ptr<HelpWindow> help_;
   std::unique_ptr<platform::PopupMenu> help_menu_;
   std::unique_ptr<platform::Timer> wave_timer_;
+  // Writes the settings a moment after they change, beside the close's save.
+  std::unique_ptr<platform::Timer> save_timer_;
 };
 
 }  // namespace tockel

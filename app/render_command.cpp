@@ -26,6 +26,7 @@
 #include "clock/clock_face.h"
 #include "clock/clock_control.h"
 #include "help/help_window.h"
+#include "platform/files.h"
 #include "platform/null_desktop.h"
 #include "resources/resources.h"
 
@@ -50,7 +51,9 @@ std::string Usage(const std::string& fmt) {
       "  --polygons         print the hour flag's corners, then the minute flag's,\n"
       "                     one line each as \"x,y x,y x,y x,y\"\n"
       "  --window help      draw the help window (340 x 294) instead\n"
-      "  --wave-steps N     ... as it stands N steps after its wave was switched on\n"
+      "  --wave-steps N     ... as it stands N steps (0 to " + std::to_string(kMaxWaveSteps) +
+      ") after its wave\n"
+      "                     was switched on\n"
       "  --help             show this help\n";
   std::string upper = fmt;
   for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
@@ -111,7 +114,8 @@ Options Parse(int argc, char** argv) {
       o.help_window = w == "help";
     } else if (a == "--wave-steps") {
       o.wave_steps = ParseInt(value(), "wave steps");
-      if (o.wave_steps < 0 || o.wave_steps > 1000000) throw UsageError("wave steps must be 0 .. 1000000");
+      if (o.wave_steps < 0 || o.wave_steps > kMaxWaveSteps)
+        throw UsageError("wave steps must be 0 .. " + std::to_string(kMaxWaveSteps));
     } else if (a == "--size") {
       std::tie(o.width, o.height) = ParsePair(value(), 'x', "size");
       if (o.width < 1 || o.height < 1 || o.width > 4000 || o.height > 4000)
@@ -123,7 +127,8 @@ Options Parse(int argc, char** argv) {
       o.hour = ParseInt(t.substr(0, 2), "hour");
       o.minute = ParseInt(t.substr(3, 2), "minutes");
       o.second = ParseInt(t.substr(6, 2), "seconds");
-      if (o.hour > 23 || o.minute > 59 || o.second > 59) throw UsageError("time out of range: " + std::string(t));
+      if (o.hour < 0 || o.hour > 23 || o.minute < 0 || o.minute > 59 || o.second < 0 || o.second > 59)
+        throw UsageError("time out of range: " + std::string(t));
     } else if (a == "--show-time") {
       o.show_time = true;
     } else if (a == "--color") {
@@ -147,8 +152,21 @@ Options Parse(int argc, char** argv) {
   return o;
 }
 
+// The picture's file, replacing an earlier one only once it is complete.
+void WritePicture(const platform::Picture& picture, int w, int h, const std::string& path,
+                  const RenderPlatform& platform) {
+  const std::vector<unsigned char> bytes = platform.encode(picture, w, h);
+  try {
+    platform::WriteOutputFile(path, bytes);
+  } catch (const platform::FileWriteError& e) {
+    // "Stream write error" alone would not tell the user that the disk is full.
+    throw std::runtime_error("Cannot write file \"" + path + "\". " +
+                             (e.ErrorNumber() != 0 ? platform::ErrorDescription(e.ErrorNumber()) : e.what()));
+  }
+}
+
 // The help window's picture after wave_steps steps of the wave, switched on
-// right after creation, written as PNG when out is given.
+// right after creation, written when out is given.
 void RenderHelpWindow(platform::Graphics& graphics, int wave_steps, const std::optional<std::string>& out,
                       const RenderPlatform& platform) {
   platform::NullDesktop desktop(graphics);
@@ -160,7 +178,7 @@ void RenderHelpWindow(platform::Graphics& graphics, int wave_steps, const std::o
   char wave_key = 'W';
   help.KeyPress(wave_key);
   for (int i = 0; i < wave_steps; ++i) help.OnWaveStep();
-  if (out) platform.save(help.Frame(), HelpWindow::kWidth, HelpWindow::kHeight, *out);
+  if (out) WritePicture(help.Frame(), HelpWindow::kWidth, HelpWindow::kHeight, *out, platform);
 }
 
 void PrintPolygon(const std::array<TPoint, 4>& p) {
@@ -198,7 +216,7 @@ int RunRenderCommand(int argc, char** argv, const RenderPlatform& platform) {
       PrintPolygon(s.flags.HourPolygon);
       PrintPolygon(s.flags.MinutePolygon);
     }
-    if (o.out) platform.save(face.Frame(), o.width, o.height, *o.out);
+    if (o.out) WritePicture(face.Frame(), o.width, o.height, *o.out, platform);
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", platform.program.c_str(), e.what());

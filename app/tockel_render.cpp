@@ -15,6 +15,6 @@ int main(int argc, char** argv) {
         session = std::make_unique<tockel::platform::HeadlessSession>(argc, argv);
         return session->graphics();
       },
-      &tockel::platform::SavePng};
+      &tockel::platform::EncodePng};
   return tockel::RunRenderCommand(argc, argv, platform);
 }

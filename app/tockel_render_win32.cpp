@@ -21,6 +21,6 @@ int main(int argc, char** argv) {
         font = std::make_unique<tockel::platform::MemoryFont>(tockel::FindResource("TTF", "COMMIE"));
         return graphics;
       },
-      &tockel::platform::SaveBmp};
+      &tockel::platform::EncodeBmp};
   return tockel::RunRenderCommand(argc, argv, platform);
 }

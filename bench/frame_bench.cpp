@@ -1,6 +1,7 @@
 // How long one whole clock frame takes, against the physical floor of
 // touching the same bytes: a memset and a memcpy of the frame's size.
-// After the run it prints each frame time as a multiple of its memset floor.
+// After the run it prints each frame time as a multiple of its memset floor,
+// and what the picture tool's largest --wave-steps costs.
 
 #include <benchmark/benchmark.h>
 
@@ -9,7 +10,11 @@
 #include <map>
 #include <vector>
 
+#include "app/render_command.h"
+#include "clock/clock_control.h"
 #include "clock/clock_face.h"
+#include "help/help_window.h"
+#include "platform/null_desktop.h"
 #include "platform/qt/headless.h"
 #include "resources/resources.h"
 
@@ -19,6 +24,7 @@ using namespace tockel;
 
 platform::HeadlessSession* g_session = nullptr;
 std::map<int, double> g_frame_ns, g_memset_ns, g_memcpy_ns;
+double g_wave_step_ns = 0;
 
 // Bytes a frame of a W x W window writes: the image with its 10-pixel margin.
 std::size_t FrameBytes(int w) { return static_cast<std::size_t>(w + 10) * static_cast<std::size_t>(w + 10) * 4; }
@@ -79,11 +85,24 @@ void BM_Memcpy(benchmark::State& state) {
   }
 }
 
+// One step of the help window's rippling logo, as tockel-render --wave-steps
+// takes them: every logo row drawn again, then the logo's area composed.
+void BM_WaveStep(benchmark::State& state) {
+  platform::NullDesktop desktop(g_session->graphics());
+  NoClock clock;
+  HelpWindow help(desktop, clock, "");
+  help.Create();
+  char wave_key = 'W';
+  help.KeyPress(wave_key);
+  for (auto _ : state) help.OnWaveStep();
+}
+
 // Second argument: whether the frame writes the time text.
 BENCHMARK(BM_Frame)->Args({239, 1})->Args({1000, 1})->Args({239, 0})->Args({1000, 0})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Tick)->Arg(239)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memset)->Arg(239)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memcpy)->Arg(239)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveStep)->Unit(benchmark::kMicrosecond);
 
 // Collects the per-iteration times as the runs finish, for the summary.
 class Summary : public benchmark::ConsoleReporter {
@@ -98,6 +117,7 @@ class Summary : public benchmark::ConsoleReporter {
       if (name.rfind("BM_Frame", 0) == 0 && name.back() == '1') g_frame_ns[arg] = ns;
       if (name.rfind("BM_Memset", 0) == 0) g_memset_ns[arg] = ns;
       if (name.rfind("BM_Memcpy", 0) == 0) g_memcpy_ns[arg] = ns;
+      if (name.rfind("BM_WaveStep", 0) == 0) g_wave_step_ns = ns;
     }
   }
 };
@@ -114,6 +134,9 @@ int main(int argc, char** argv) {
   for (const auto& [w, ns] : g_frame_ns)
     std::printf("  %4d x %-4d  frame %8.1f us   %5.1f x memset   %5.1f x memcpy\n", w, w, ns / 1000.0,
                 ns / g_memset_ns[w], ns / g_memcpy_ns[w]);
+  if (g_wave_step_ns > 0)
+    std::printf("\nwave step %.1f us: tockel-render --wave-steps %d draws its steps in %.2f s\n", g_wave_step_ns / 1000.0,
+                kMaxWaveSteps, g_wave_step_ns * kMaxWaveSteps / 1e9);
   benchmark::Shutdown();
   return 0;
 }

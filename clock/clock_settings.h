@@ -1,6 +1,6 @@
 #pragma once
 // The clock's settings: nine 32-bit values under one key of the user's store,
-// read once at creation and written once at close. A version value guards the
+// read once at creation, written at the close and a moment after each change. A version value guards the
 // load, so values an older settings layout wrote are not taken for current
 // ones.
 
@@ -40,7 +40,7 @@ class ClockSettings {
   void Load(SettingsHolder& holder, const std::function<void(const std::string&)>& report);
 
   // Writes all nine values in one commit, whatever the load found, so one
-  // successful close leaves a complete store of the current version. Throws
+  // successful save leaves a complete store of the current version. Throws
   // the store's StoreError when it cannot.
   void Save(const SettingsHolder& holder);
 

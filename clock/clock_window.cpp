@@ -61,9 +61,16 @@ void ClockWindow::ShowAtStart() {
   Show();
   // Coming up sizes the window: the resize rule squares the stored 239 x 220.
   OnSizeChanged();
+  saved_values_ = ValuesToStore();
+}
+
+void ClockWindow::SetSaveTimer(platform::Timer* timer) {
+  save_timer_ = timer;
+  if (save_timer_) save_timer_->SetEnabled(false);
 }
 
 void ClockWindow::Close() {
+  if (save_timer_) save_timer_->SetEnabled(false);
   if (font_) font_->Remove();
   if (settings_.Loaded()) {
     try {
@@ -76,7 +83,47 @@ void ClockWindow::Close() {
       desktop().ShowError("Tockel", platform::ErrorText(e.what()));
     }
   }
+  closed_ = true;
   desktop().Quit();
+}
+
+ClockWindow::StoredValues ClockWindow::ValuesToStore() const {
+  static_assert(static_cast<std::size_t>(StoredValue::OnTop) + 1 == std::tuple_size_v<StoredValues>);
+  StoredValues values{};
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = ValueToStore(static_cast<StoredValue>(i));
+  return values;
+}
+
+// Every change pushes the write back, so it comes once the user has stopped.
+void ClockWindow::NoteChange() {
+  if (!save_timer_ || !saved_values_ || closed_ || ValuesToStore() == *saved_values_) return;
+  save_timer_->SetEnabled(true);
+  save_timer_->SetInterval(kSaveDelayMs);
+}
+
+void ClockWindow::OnSaveDue() {
+  if (save_timer_) save_timer_->SetEnabled(false);
+  // Settings that were never read are never written over, as at the close.
+  if (!settings_.Loaded() || !saved_values_ || closed_) return;
+  const StoredValues values = ValuesToStore();
+  if (values == *saved_values_) return;
+  try {
+    settings_.Save(*this);
+    saved_values_ = values;
+  } catch (const std::exception&) {
+    // Nothing to tell: the clock runs on, the next change tries again, and the
+    // close saves once more and reports what goes wrong then.
+  }
+}
+
+void ClockWindow::Resized(int width, int height) {
+  Form::Resized(width, height);
+  NoteChange();
+}
+
+void ClockWindow::Moved(int left, int top) {
+  Form::Moved(left, top);
+  NoteChange();
 }
 
 void ClockWindow::Redraw() { Redraw(false); }
@@ -167,6 +214,7 @@ void ClockWindow::Run(ClockStep step) {
       break;
   }
   --redraw_held_;
+  NoteChange();
 }
 
 bool ClockWindow::RunKeyStep(ClockKeyStep step) {
@@ -243,6 +291,7 @@ void ClockWindow::OnVisitSite() { desktop().ShellOpen(services_.site_url); }
 void ClockWindow::OnFindLostClock() {
   SetLeft(10);
   SetTop(10);
+  NoteChange();
 }
 
 void ClockWindow::ApplyStoredValue(StoredValue which, std::int32_t value) {

@@ -91,6 +91,10 @@ class ClockWindow : public platform::Form, public ClockControl, private Settings
   // Wakes come this long after the second in which the picture changes has
   // begun, so a timer that rounds a millisecond short still finds it.
   static constexpr int kWakeAfterChangeMs = 5;
+  // Settings are written this long after the last change: a drag or a run of
+  // keys makes one write, and a display that dies under the clock, or a
+  // power cut, loses no more than the last moment's changes.
+  static constexpr int kSaveDelayMs = 1500;
 
   // The stored layout: 239 x 220 at (386, 246), opacity 150, key colour yellow.
   static Layout StoredLayout();
@@ -105,20 +109,25 @@ class ClockWindow : public platform::Form, public ClockControl, private Settings
   void SetTray(platform::TrayIcon* tray) { tray_ = tray; }
   // The timer whose handler is OnTick; each frame sets when it next fires.
   void SetTick(platform::Timer* tick) { tick_ = tick; }
+  // The timer whose handler is OnSaveDue; it runs only while a change waits
+  // to be written.
+  void SetSaveTimer(platform::Timer* timer);
 
   // The creation sequence: the pixel font, the text and hand set-up, the
   // settings, the first frame and the stay-on-top switch. A font that cannot
   // be installed is reported and the clock runs on without it.
   void Create();
   // Shows the window as it comes up after its creation: sized, so the resize
-  // rule squares the stored layout.
+  // rule squares the stored layout. What it then shows counts as saved: only
+  // a change made afterwards is written before the close.
   void ShowAtStart();
 
   // The closing sequence (the font removed, the settings saved), then the
   // desktop is told to end the program once control returns to it. A failed
   // save propagates and the program keeps running, the first time; from the
   // second request on, the message is shown and the program ends all the
-  // same, so no state of the settings store can trap the user.
+  // same, so no state of the settings store can trap the user. The close
+  // saves whether or not a write after a change came before it.
   void Close();
 
   // ClockControl.
@@ -135,11 +144,19 @@ class ClockWindow : public platform::Form, public ClockControl, private Settings
   void OnShowHelp();
   void OnVisitSite();
   void OnFindLostClock();
+  // The save timer: writes the settings as the close would, if they changed
+  // since the last write (or the start), and says nothing when that fails: it
+  // is a safety net, and the close saves again and reports what goes wrong.
+  void OnSaveDue();
 
   // WindowEvents.
   void KeyPress(char& key) override;
   void MouseDown(platform::MouseButton button, int x, int y) override;
   void DblClick(int x, int y) override;
+  // The desktop's own changes (a drag, the window manager) are changes to
+  // save like any other.
+  void Resized(int width, int height) override;
+  void Moved(int left, int top) override;
   void Activated() override { Redraw(); }
   // A close request from outside (the window manager, the session's end)
   // closes as "Quit" does.
@@ -168,6 +185,12 @@ class ClockWindow : public platform::Form, public ClockControl, private Settings
   // sooner than kTickMs after the last wake.
   void PlanNextWake(TDateTime now, bool woken);
   void InstallPixelFont();
+  // The values a save would write now, in StoredValue's order.
+  using StoredValues = std::array<std::int32_t, 8>;
+  StoredValues ValuesToStore() const;
+  // Called after everything that can change a stored value: (re)starts the
+  // save timer while the values differ from the last ones written.
+  void NoteChange();
   // SettingsHolder.
   void ApplyStoredValue(StoredValue which, std::int32_t value) override;
   std::int32_t ValueToStore(StoredValue which) const override;
@@ -182,6 +205,11 @@ class ClockWindow : public platform::Form, public ClockControl, private Settings
   platform::PopupMenu* menu_ = nullptr;
   platform::TrayIcon* tray_ = nullptr;
   platform::Timer* tick_ = nullptr;
+  platform::Timer* save_timer_ = nullptr;
+  // What the store holds as far as this run knows: set when the window has
+  // come up, then at every write.
+  std::optional<StoredValues> saved_values_;
+  bool closed_ = false;
   ChangePlanner planner_;
   std::optional<TDateTime> last_wake_;
   // While above 0, size changes only mark the frame for the redraw that ends

@@ -20,7 +20,13 @@ class FileCreateError : public std::runtime_error {
 // Not every byte reached the disk (full disk, quota, I/O error): "Stream write error".
 class FileWriteError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit FileWriteError(int error_number) : std::runtime_error("Stream write error"), error_number_(error_number) {}
+  // The system's error number (errno, or GetLastError on Windows), for a
+  // tool that tells its user why; 0 when the system gave none.
+  int ErrorNumber() const { return error_number_; }
+
+ private:
+  int error_number_;
 };
 
 // True if a regular file (following symbolic links) exists at path.
@@ -38,6 +44,14 @@ bool FileExists(const std::string& path);
 // running) are removed first.
 // Throws FileCreateError or FileWriteError.
 void WriteFileAtomically(const std::string& path, std::span<const unsigned char> bytes);
+
+// Writes bytes to path as a program's output file. What cannot be replaced by
+// a file (a terminal, a pipe, a device such as /dev/full or NUL) is written
+// to directly; anything else is replaced as WriteFileAtomically replaces it,
+// so a write that cannot finish leaves the earlier file whole; but a new
+// file gets the permissions the umask leaves of 0666, as any program's output.
+// Throws FileCreateError or FileWriteError.
+void WriteOutputFile(const std::string& path, std::span<const unsigned char> bytes);
 
 // Deletes the file if it can; failures are ignored.
 void DeleteFile(const std::string& path);

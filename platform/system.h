@@ -31,7 +31,9 @@ class FontTable {
  public:
   virtual ~FontTable() = default;
   // Registers the font file; failures are silent (the family then resolves to
-  // a font of the desktop's choosing).
+  // a font of the desktop's choosing). A table that keeps its fonts to this
+  // process (Qt's) reads the file once, here, so that nothing done to the
+  // file afterwards reaches the text engine.
   virtual void AddFontResource(const std::string& path) = 0;
   // Withdraws the registration made for the same file; failures are silent.
   virtual void RemoveFontResource(const std::string& path) = 0;

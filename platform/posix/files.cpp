@@ -112,9 +112,23 @@ std::string DirectoryOf(const std::string& path) {
 
 // Removes the half-written temporary file, so nothing of it stays on disk.
 [[noreturn]] void AbandonWrite(int fd, const std::string& temporary) {
+  const int error_number = errno;
   if (fd >= 0) ::close(fd);
   ::unlink(temporary.c_str());
-  throw FileWriteError("Stream write error");
+  throw FileWriteError(error_number);
+}
+
+// Writes every byte to fd; false with errno set when the system takes no more.
+bool WriteAll(int fd, std::span<const unsigned char> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 }  // namespace
@@ -131,10 +145,13 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-void WriteFileAtomically(const std::string& path, std::span<const unsigned char> bytes) {
+namespace {
+
+// WriteFileAtomically, with the permissions a file that did not exist gets.
+void ReplaceFile(const std::string& path, std::span<const unsigned char> bytes, mode_t new_file_mode) {
   const std::string target = ResolveTarget(path);
 
-  // The new file keeps the old one's permissions; a new file is private (mkstemp's 0600).
+  // The new file keeps the old one's permissions.
   struct stat old {};
   const bool keep_mode = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
 
@@ -148,15 +165,12 @@ void WriteFileAtomically(const std::string& path, std::span<const unsigned char>
   const int fd = CreateLockedTemporary(prefix + "." + name + ".XXXXXX", temporary);
   if (fd < 0) throw FileCreateError(CreateMessage(path, errno));
 
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) AbandonWrite(fd, temporary);
-    done += static_cast<std::size_t>(n);
-  }
+  if (!WriteAll(fd, bytes)) AbandonWrite(fd, temporary);
   // A failed chmod only leaves the file private, which does no harm.
-  if (keep_mode) (void)::fchmod(fd, old.st_mode & 07777);
+  if (keep_mode)
+    (void)::fchmod(fd, old.st_mode & 07777);
+  else if (new_file_mode != 0600)
+    (void)::fchmod(fd, new_file_mode);
   // Some file systems report a full disk only when the data is flushed.
   if (::fsync(fd) != 0) AbandonWrite(fd, temporary);
 
@@ -174,6 +188,33 @@ void WriteFileAtomically(const std::string& path, std::span<const unsigned char>
     (void)::fsync(dir);
     ::close(dir);
   }
+}
+
+}  // namespace
+
+// A new file is private (mkstemp's 0600).
+void WriteFileAtomically(const std::string& path, std::span<const unsigned char> bytes) { ReplaceFile(path, bytes, 0600); }
+
+void WriteOutputFile(const std::string& path, std::span<const unsigned char> bytes) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
+    // A new picture is as readable as any program's output: what the umask
+    // leaves of 0666. Reading the umask sets it, so it is put back at once.
+    const mode_t mask = ::umask(077);
+    ::umask(mask);
+    ReplaceFile(path, bytes, 0666 & ~mask);
+    return;
+  }
+  // Opened without O_CREAT: should the thing have gone in the meantime, no
+  // stray file takes its place.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw FileCreateError(CreateMessage(path, errno));
+  if (!WriteAll(fd, bytes)) {
+    const int error_number = errno;
+    ::close(fd);
+    throw FileWriteError(error_number);
+  }
+  if (::close(fd) != 0 && errno != EINTR) throw FileWriteError(errno);
 }
 
 void DeleteFile(const std::string& path) {

@@ -1,5 +1,6 @@
 #include "platform/qt/headless.h"
 
+#include <QBuffer>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <stdexcept>
@@ -44,9 +45,12 @@ bool RegisterEmbeddedPixelFont() {
   return QFontDatabase::addApplicationFontFromData(data) >= 0;
 }
 
-void SavePng(const Picture& picture, int w, int h, const std::string& path) {
-  if (!ImageOf(picture).copy(0, 0, w, h).save(QString::fromStdString(path), "PNG"))
-    throw std::runtime_error("cannot write " + path);
+std::vector<unsigned char> EncodePng(const Picture& picture, int w, int h) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!ImageOf(picture).copy(0, 0, w, h).save(&buffer, "PNG")) throw std::runtime_error("cannot encode the picture as PNG");
+  return {bytes.begin(), bytes.end()};
 }
 
 }  // namespace tockel::platform

@@ -3,7 +3,7 @@
 // offscreen platform, our pixel font registered from the embedded resource.
 
 #include <memory>
-#include <string>
+#include <vector>
 
 #include "platform/canvas.h"
 
@@ -20,9 +20,9 @@ class HeadlessSession {
   std::unique_ptr<Impl> impl_;
 };
 
-// Writes the top-left w x h pixels of a picture made by QtGraphics as PNG.
-// Throws std::runtime_error when the file cannot be written.
-void SavePng(const Picture& picture, int w, int h, const std::string& path);
+// The top-left w x h pixels of a picture made by QtGraphics, as a PNG file's
+// bytes. Throws std::runtime_error when Qt cannot encode them.
+std::vector<unsigned char> EncodePng(const Picture& picture, int w, int h);
 
 // Registers the embedded pixel font with Qt's font database for this process.
 // Returns false when Qt rejects it.

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLocale>
@@ -74,8 +75,18 @@ std::string QtClock::TimeSeparator() {
 
 QtFontTable::~QtFontTable() = default;
 
+// Qt hands a font file's path to FreeType, which maps the file and reads
+// glyphs from the mapping whenever a new size or character is drawn: a file
+// that shrinks under the running program (the user's own "truncate", a full
+// disk while someone rewrites it) then kills it with SIGBUS. The text engine
+// gets a copy in memory instead, which nothing outside can change.
 void QtFontTable::AddFontResource(const std::string& path) {
-  const int id = QFontDatabase::addApplicationFont(QString::fromStdString(path));
+  // Far more than any font of ours; a larger file is no font to load whole.
+  constexpr qint64 kLargestFont = 16 << 20;
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestFont) return;
+  const QByteArray bytes = file.read(kLargestFont);
+  const int id = QFontDatabase::addApplicationFontFromData(bytes);
   if (id >= 0) ids_[FileKey(path)].push_back(id);
 }
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <stdexcept>
 #include <vector>
 
 #include "platform/win32/canvas_win32.h"
@@ -23,7 +21,7 @@ void Put32(std::vector<unsigned char>& out, std::uint32_t v) {
 
 }  // namespace
 
-void SaveBmp(const Picture& picture, int w, int h, const std::string& path) {
+std::vector<unsigned char> EncodeBmp(const Picture& picture, int w, int h) {
   const PixelView v = ViewOf(picture);
   w = std::clamp(w, 0, v.width);
   h = std::clamp(h, 0, v.height);
@@ -57,10 +55,7 @@ void SaveBmp(const Picture& picture, int w, int h, const std::string& path) {
     }
     for (; written < row_bytes; ++written) out.push_back(0);
   }
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-  file.close();
-  if (!file) throw std::runtime_error("Cannot write " + path);
+  return out;
 }
 
 }  // namespace tockel::platform

@@ -40,6 +40,22 @@ class Handle {
   HANDLE h_;
 };
 
+// Writes every byte to file; false with GetLastError set when it takes no more.
+bool WriteAll(HANDLE file, std::span<const unsigned char> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1U << 20));
+    DWORD written = 0;
+    if (!::WriteFile(file, bytes.data() + done, chunk, &written, nullptr)) return false;
+    if (written == 0) {
+      ::SetLastError(ERROR_DISK_FULL);
+      return false;
+    }
+    done += written;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string ErrorDescription(int error_number) {
@@ -80,21 +96,11 @@ void WriteFileAtomically(const std::string& path, std::span<const unsigned char>
     ::DeleteFileW(temporary);
     throw FileCreateError(CreateMessage(path, error));
   }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1U << 20));
-    DWORD written = 0;
-    if (!::WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr) || written == 0) {
-      file.Close();
-      ::DeleteFileW(temporary);
-      throw FileWriteError("Stream write error");
-    }
-    done += written;
-  }
-  if (!::FlushFileBuffers(file.get())) {
+  if (!WriteAll(file.get(), bytes) || !::FlushFileBuffers(file.get())) {
+    const DWORD error = ::GetLastError();
     file.Close();
     ::DeleteFileW(temporary);
-    throw FileWriteError("Stream write error");
+    throw FileWriteError(static_cast<int>(error));
   }
   file.Close();
   if (!::MoveFileExW(temporary, wide->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -102,6 +108,19 @@ void WriteFileAtomically(const std::string& path, std::span<const unsigned char>
     ::DeleteFileW(temporary);
     throw FileCreateError(CreateMessage(path, error));
   }
+}
+
+void WriteOutputFile(const std::string& path, std::span<const unsigned char> bytes) {
+  if (const auto wide = WideOf(path)) {
+    // Opened only if it exists; a console, a pipe or NUL is written to as it is.
+    Handle existing(::CreateFileW(wide->c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (existing.valid() && ::GetFileType(existing.get()) != FILE_TYPE_DISK) {
+      if (!WriteAll(existing.get(), bytes)) throw FileWriteError(static_cast<int>(::GetLastError()));
+      return;
+    }
+  }
+  WriteFileAtomically(path, bytes);
 }
 
 void DeleteFile(const std::string& path) {

@@ -233,8 +233,10 @@ TEST_F(SettingsTest, ACloseNeverSavesOverSettingsThatWereNotLoaded) {
   ClockRun run(broken);
   EXPECT_EQ(run.desktop.errors, std::vector<std::string>{"Tockel: the store is broken."});
   EXPECT_FALSE(run.clock().Settings().Loaded());
+  run.TypeInClock("c]");
+  run.save_timer().fire();  // nor does a write after a change
   run.Close();
-  EXPECT_EQ(broken.opens, 1) << "the close did not open the store to save";
+  EXPECT_EQ(broken.opens, 1) << "the store was opened to save";
   EXPECT_EQ(run.desktop.quits, 1);
 }
 
@@ -338,10 +340,24 @@ TEST_F(IniSettingsTest, TextAndOverlongNumbersGiveTheStoreMessages) {
   }
 }
 
+TEST_F(IniSettingsTest, AChangeIsWrittenWhileTheClockRuns) {
+  ClockRun run(store);
+  run.TypeInClock("cct");
+  run.save_timer().fire();
+  EXPECT_EQ(ReadFile(File()),
+            "[Tockel]\nwidth=239\nheight=239\nleft=386\ntop=246\nontop=0\nversion=110\ntimecolor=3\nShowTime=1\n"
+            "alphablendvalue=150\n");
+  EXPECT_TRUE(run.desktop.errors.empty());
+  EXPECT_EQ(run.desktop.quits, 0);
+}
+
 TEST_F(IniSettingsTest, AnUnwritableLocationKeepsTheClockRunning) {
   WriteFile(scratch / "config/Quolmi", "a file where the directory must be");
   ClockRun run(store);
   EXPECT_TRUE(run.desktop.errors.empty());
+  run.TypeInClock("c");
+  run.save_timer().fire();
+  EXPECT_TRUE(run.desktop.errors.empty()) << "a write after a change says nothing";
   run.Close();
   EXPECT_EQ(run.desktop.errors, std::vector<std::string>{"Tockel: Failed to create key Software\\Quolmi\\Tockel."});
   EXPECT_EQ(run.desktop.quits, 0);

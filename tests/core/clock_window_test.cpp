@@ -197,6 +197,95 @@ TEST_F(ClockWindowTest, AFailedSaveKeepsTheClockOnceAndSaysWhy) {
   EXPECT_EQ(desktop.errors[1], "Tockel: Failed to set data for 'width'");
 }
 
+// Changes are written a moment after the last one, besides at the close, so a
+// display that dies under the clock costs nothing. The fake save timer fires
+// only when a test says so, which stands for the user having stopped.
+class SaveAfterChangeTest : public ClockWindowTest {
+ protected:
+  FakeTimer& save_timer() { return run.save_timer(); }
+  // Each value as last written, by the name the save writes it under.
+  std::int32_t Stored(const char* name) {
+    const MemoryStore::Value* v = store.Find("Software\\Quolmi\\Tockel", name);
+    return v ? v->number : INT_MIN;
+  }
+  const std::size_t kOneSave = 9;  // the values one save writes
+};
+
+TEST_F(SaveAfterChangeTest, ADragIsWrittenOnceAfterItsLastMove) {
+  EXPECT_FALSE(save_timer().Enabled()) << "nothing to write after the start";
+  for (int i = 1; i <= 50; ++i) run.desktop.events.at(0)->Moved(386 + i, 246 + 2 * i);
+  EXPECT_TRUE(store.writes.empty()) << "written during the drag";
+  EXPECT_TRUE(save_timer().Enabled());
+  EXPECT_EQ(save_timer().interval, ClockWindow::kSaveDelayMs);
+  EXPECT_EQ(save_timer().restarts, 50) << "every move puts the write back";
+
+  save_timer().fire();
+  EXPECT_EQ(store.writes.size(), kOneSave);
+  EXPECT_EQ(Stored("left"), 436);
+  EXPECT_EQ(Stored("top"), 346);
+  EXPECT_EQ(Stored("version"), 110);
+  EXPECT_FALSE(save_timer().Enabled()) << "the timer still runs after the write";
+  EXPECT_TRUE(desktop.errors.empty());
+}
+
+TEST_F(SaveAfterChangeTest, KeysMenuAndHelpWindowChangesAreWrittenTogether) {
+  Type("cct]");
+  run.TypeInHelp('z');
+  run.clock_menu().Click("Find lost clock");
+  EXPECT_TRUE(store.writes.empty());
+  save_timer().fire();
+  EXPECT_EQ(store.writes.size(), kOneSave);
+  EXPECT_EQ(Stored("timecolor"), 3);
+  EXPECT_EQ(Stored("ShowTime"), 1);
+  EXPECT_EQ(Stored("width"), 263);
+  EXPECT_EQ(Stored("alphablendvalue"), 145);
+  EXPECT_EQ(Stored("left"), 10);
+  EXPECT_EQ(Stored("top"), 10);
+}
+
+TEST_F(SaveAfterChangeTest, WhatChangesNothingWritesNothing) {
+  Type("qh\x1b");                                 // no value changes
+  run.desktop.events.at(0)->Moved(386, 246);     // the place it has
+  EXPECT_FALSE(save_timer().Enabled());
+  Type("tt");  // a change undone before the write
+  save_timer().fire();
+  Type("c");
+  save_timer().fire();
+  Type("q");  // written already
+  save_timer().fire();
+  EXPECT_EQ(store.writes.size(), kOneSave);
+}
+
+TEST_F(SaveAfterChangeTest, AFailedWriteIsSilentAndTheCloseStillSaysWhy) {
+  store.fail_write = "left";
+  Type("c");
+  save_timer().fire();
+  EXPECT_TRUE(desktop.errors.empty());
+  EXPECT_EQ(desktop.quits, 0);
+  store.fail_write.reset();
+  Type("c");  // the next change tries again
+  save_timer().fire();
+  EXPECT_EQ(Stored("timecolor"), 3);
+
+  store.fail_write = "width";
+  Type("c");
+  run.Close();
+  EXPECT_EQ(desktop.errors, std::vector<std::string>{"Tockel: Failed to set data for 'width'"});
+  EXPECT_EQ(desktop.quits, 0);
+}
+
+TEST_F(SaveAfterChangeTest, TheCloseSavesAndStopsAWriteStillToCome) {
+  Type("c");
+  EXPECT_TRUE(save_timer().Enabled());
+  Type("\x1b");
+  EXPECT_EQ(desktop.quits, 1);
+  EXPECT_FALSE(save_timer().Enabled());
+  EXPECT_EQ(store.writes.size(), kOneSave);
+  EXPECT_EQ(Stored("timecolor"), 2);
+  save_timer().fire();  // had it fired all the same
+  EXPECT_EQ(store.writes.size(), kOneSave);
+}
+
 // One command draws one frame, however often the resize rule corrects itself.
 TEST_F(ClockWindowTest, EachKeyDrawsOneFrame) {
   for (const char* keys : {"]", "[", "t", "o", "z"}) {
@@ -263,7 +352,7 @@ TEST_F(ClockWindowTest, TrayLeftClickRaisesAndRedrawsOtherButtonsNothing) {
 }
 
 TEST_F(ClockWindowTest, TimerRedrawsEveryTwoAndAHalfSeconds) {
-  ASSERT_EQ(desktop.timers.size(), 2u) << "the tick and the help window's wave";
+  ASSERT_EQ(desktop.timers.size(), 3u) << "the tick, the help window's wave and the settings' save";
   EXPECT_EQ(run.tick().interval, 2500);
   EXPECT_TRUE(run.tick().enabled);
   time.Set(0, 0, 0);

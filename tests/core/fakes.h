@@ -164,8 +164,10 @@ struct FakeTimer : Timer {
   FakeTimer(int ms, std::function<void()> f) : interval(ms), fire(std::move(f)) {}
   void SetEnabled(bool on) override { enabled = on; }
   bool Enabled() const override { return enabled; }
-  void SetInterval(int ms) override { interval = ms; }
+  // Setting the interval starts the count anew (platform::Timer's contract).
+  void SetInterval(int ms) override { interval = ms, ++restarts; }
   int interval;
+  int restarts = 0;
   std::function<void()> fire;
   bool enabled = true;
 };

@@ -64,6 +64,7 @@ class ProgramRun {
   FakeMenu& help_menu() { return *desktop.menus.at(1); }
   FakeTimer& tick() { return *desktop.timers.at(0); }
   FakeTimer& wave_timer() { return *desktop.timers.at(1); }
+  FakeTimer& save_timer() { return *desktop.timers.at(2); }
 
   // Types keys into the clock window, one handler each.
   void TypeInClock(const std::string& keys) {

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # tockel.exe on a real X desktop under Wine: the window at its stored place and
 # size, see-through and click-through on yellow, its opacity, no taskbar
-# button, "]", "z" and "o", the tray icon with the time as its hint, the font
-# file during the run, and Escape saving the nine values that the next start
-# restores.
+# button, "]", "z" and "o" (written to the registry a moment later), the tray
+# icon with the time as its hint, the font file during the run, and Escape
+# saving the nine values that the next start restores.
 source "$(dirname "$0")/lib.sh"
 SOURCE=$(realpath "$(dirname "$0")/../..")
 
@@ -53,6 +53,12 @@ wait_for 5 bash -c "! xprop -id \$(xdotool search --onlyvisible --name '^tockelF
 clock_keys o
 wait_for 5 above || fail "after o o o: not on top"
 pass "] makes it 275 x 275, z dims it to 145, o puts it on top and takes it off"
+
+# The changes reach the registry a moment after the last key, before any
+# close: a clock that dies now has lost nothing.
+saved_while_running() { [ "$(reg_value width)" = "REG_DWORD 0x113" ] && [ "$(reg_value ontop)" = "REG_DWORD 0x1" ]; }
+wait_for 15 saved_while_running || fail "not saved while running: width '$(reg_value width)', ontop '$(reg_value ontop)'"
+pass "the changes reach the registry while the clock runs"
 
 [ "$(tray_icons | wc -l)" -gt "$icons_before" ] || fail "no icon docked in the tray"
 hint_is_the_time() {
