@@ -127,3 +127,47 @@ tray_icons() {
 # program of the session sees (Wine shares AddFontResource's fonts between
 # the programs of one prefix, as Windows does within a session).
 font_listed() { "${FONT_FAMILY[@]}" "Commodore 64 Pixeled" >/dev/null 2>&1; }
+
+# store_place LEFT TOP SIZE: a complete store of version 110 that puts the
+# clock there, fully opaque, without the time and not on top.
+store_place() {
+  local v
+  for v in version:110 width:$3 height:$3 top:$2 left:$1 AlphaBlendValue:255 timecolor:1 ShowTime:0 ontop:0; do
+    wine reg add "$KEY" /v "${v%%:*}" /t REG_DWORD /d "${v#*:}" /f >/dev/null 2>&1 || fail "reg add $v"
+  done
+}
+
+# The help window, when shown (Wine names it after its title).
+help_window() { xdotool search --onlyvisible --name '^Form2$' 2>/dev/null | tail -n 1 | grep .; }
+
+# popup_menu: the clock's open popup menu: a mapped override-redirect window
+# of the program without a title (the program's windows have titles).
+popup_menu() {
+  local id
+  for id in $(xdotool search --onlyvisible --class '^tockel\.exe$' 2>/dev/null); do
+    [ -z "$(xdotool getwindowname "$id" 2>/dev/null)" ] || continue
+    xwininfo -id "$id" -all 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
+    echo "$id"
+    return 0
+  done
+  return 1
+}
+no_popup_menu() { ! popup_menu; }
+
+# drag FIND FROM_X FROM_Y DX DY: drags the window that the function FIND
+# names with the left button from the point by (DX, DY) in twenty steps. The
+# button stays down until the window has begun to move: the window manager's
+# move must see the release.
+drag() {
+  local find=$1 x=$2 y=$3 i
+  geometry "$($find)"
+  local before="$X $Y"
+  xdotool mousemove "$x" "$y" mousedown 1
+  for i in $(seq 1 20); do
+    xdotool mousemove $((x + i * $4 / 20)) $((y + i * $5 / 20))
+    sleep 0.01
+  done
+  _moved() { geometry "$($1)" && [ "$X $Y" != "$2" ]; }
+  wait_for 5 _moved "$find" "$before" || true
+  xdotool mouseup 1
+}
