@@ -80,7 +80,17 @@ void Win32Window::Hide() { ::ShowWindow(hwnd(), SW_HIDE); }
 
 bool Win32Window::Visible() const { return ::IsWindowVisible(hwnd()) != FALSE; }
 
+// Under Wine a window that the X window manager manages (any that has been
+// active) keeps its place in the manager's stacking when it is made the
+// foreground window: it was measured staying under the help window that had
+// been clicked last. A window mapped again comes up on top there, so it is
+// hidden and shown once more, as for the stay-on-top switch.
 void Win32Window::BringToFront() {
+  if (RunningUnderWine() && ::IsWindowVisible(hwnd())) {
+    ::ShowWindow(hwnd(), SW_HIDE);
+    ::ShowWindow(hwnd(), SW_SHOW);
+    ApplyLayering();
+  }
   ::SetForegroundWindow(hwnd());
   ::BringWindowToTop(hwnd());
 }

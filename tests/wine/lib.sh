@@ -154,6 +154,14 @@ popup_menu() {
 }
 no_popup_menu() { ! popup_menu; }
 
+# click_menu_item N COUNT: clicks the Nth of the COUNT items of the open menu
+# (Wine's menus: a 3-pixel border round items of equal height).
+click_menu_item() {
+  geometry "$(popup_menu)"
+  local item=$(((HEIGHT - 6) / $2))
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + 3 + item * ($1 - 1) + item / 2)) click 1
+}
+
 # drag FIND FROM_X FROM_Y DX DY: drags the window that the function FIND
 # names with the left button from the point by (DX, DY) in twenty steps. The
 # button stays down until the window has begun to move: the window manager's
