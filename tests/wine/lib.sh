@@ -155,11 +155,17 @@ popup_menu() {
 no_popup_menu() { ! popup_menu; }
 
 # click_menu_item N COUNT: clicks the Nth of the COUNT items of the open menu
-# (Wine's menus: a 3-pixel border round items of equal height).
+# (Wine's menus: a 3-pixel border round items of equal height). The pointer
+# rests on the item until the menu highlights it: a click that comes before
+# the menu tracks the mouse is lost.
 click_menu_item() {
   geometry "$(popup_menu)"
-  local item=$(((HEIGHT - 6) / $2))
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + 3 + item * ($1 - 1) + item / 2)) click 1
+  local item=$(((HEIGHT - 6) / $2)) x y plain
+  x=$((X + WIDTH / 2)) y=$((Y + 3 + item * ($1 - 1) + item / 2))
+  plain=$(pixel $((X + 4)) "$y")
+  _highlighted() { xdotool mousemove "$x" "$y" && [ "$(pixel $((X + 4)) "$y")" != "$plain" ]; }
+  wait_for 5 _highlighted || fail "the menu does not highlight item $1 under the pointer"
+  xdotool click 1
 }
 
 # drag FIND FROM_X FROM_Y DX DY: drags the window that the function FIND
