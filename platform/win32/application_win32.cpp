@@ -28,11 +28,23 @@ Win32Application::~Win32Application() {
 bool Win32Application::AnotherClockRuns() {
   impl_->instance_mutex = ::CreateMutexW(nullptr, FALSE, L"Local\\Quolmi.Tockel");
   if (!impl_->instance_mutex || ::GetLastError() != ERROR_ALREADY_EXISTS) return false;
-  if (const HWND clock = ::FindWindowW(L"tockelFORM", nullptr)) {
-    ::ShowWindow(clock, SW_SHOWNA);
-    ::SetForegroundWindow(clock);
+  // The running copy brings itself forward, as on a left click on its tray
+  // icon (under Wine only it can: see Win32Window::BringToFront). Started by
+  // the user, this copy may pass the foreground on to it.
+  const DWORD self = ::GetCurrentProcessId();
+  for (HWND w = ::FindWindowExW(nullptr, nullptr, kMessageWindowClass, nullptr); w;
+       w = ::FindWindowExW(nullptr, w, kMessageWindowClass, nullptr)) {
+    DWORD process = 0;
+    if (::GetWindowThreadProcessId(w, &process) == 0 || process == self) continue;
+    ::AllowSetForegroundWindow(process);
+    ::PostMessageW(w, LaterStartMessage(), 0, 0);
+    break;
   }
   return true;
+}
+
+void Win32Application::SetLaterStartHandler(std::function<void()> on_start) {
+  impl_->desktop.SetLaterStartHandler(std::move(on_start));
 }
 
 void Win32Application::SetSessionEndHandler(std::function<void()> on_end) {

@@ -28,10 +28,8 @@ class Win32Application {
   bool AnotherClockRuns();
   // What closes the clock when Windows ends the session.
   void SetSessionEndHandler(std::function<void()> on_end);
-  // A later start's wish for the clock to come to the front reaches the
-  // running clock's window directly (AnotherClockRuns raises it), so there
-  // is nothing to wire here.
-  void SetLaterStartHandler(std::function<void()>) {}
+  // What a later start asks of this clock: to come to the front.
+  void SetLaterStartHandler(std::function<void()> on_start);
 
   // Runs the message loop until Desktop::Quit; returns the exit status.
   int Run();

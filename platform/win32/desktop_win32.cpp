@@ -9,7 +9,7 @@
 namespace tockel::platform {
 
 Win32Desktop::Win32Desktop(Graphics& graphics) : graphics_(graphics) {
-  Create(L"TockelMessages", 0, WS_EX_TOOLWINDOW, WS_POPUP, L"", 0, 0, 0, 0);
+  Create(kMessageWindowClass, 0, WS_EX_TOOLWINDOW, WS_POPUP, L"", 0, 0, 0, 0);
 }
 
 Win32Desktop::~Win32Desktop() = default;
@@ -74,6 +74,10 @@ LRESULT Win32Desktop::OnMessage(UINT message, WPARAM w, LPARAM l) {
     if (time_change_) time_change_();
     return message == WM_POWERBROADCAST ? TRUE : 0;
   }
+  if (message == LaterStartMessage() && message != 0) {
+    if (later_start_) later_start_();
+    return 0;
+  }
   // The session ends once every window has answered; the settings must be
   // saved before that answer.
   if (message == WM_ENDSESSION) {
@@ -81,6 +85,11 @@ LRESULT Win32Desktop::OnMessage(UINT message, WPARAM w, LPARAM l) {
     return 0;
   }
   return MessageWindow::OnMessage(message, w, l);
+}
+
+UINT LaterStartMessage() {
+  static const UINT message = ::RegisterWindowMessageW(L"Quolmi.Tockel.LaterStart");
+  return message;
 }
 
 HICON ProgramIcon(int size) {

@@ -32,6 +32,9 @@ class Win32Desktop final : public Desktop, private MessageWindow {
   // window is told, as every top-level window is.
   void SetSessionEndHandler(std::function<void()> on_end) { session_end_ = std::move(on_end); }
 
+  // Runs when a later start of the program asks this one to come forward
+  // (through LaterStartMessage on the hidden window).
+  void SetLaterStartHandler(std::function<void()> on_start) { later_start_ = std::move(on_start); }
   // Runs when the system time or zone is changed, or the machine resumes.
   void SetTimeChangeHandler(std::function<void()> on_change) { time_change_ = std::move(on_change); }
 
@@ -48,8 +51,14 @@ class Win32Desktop final : public Desktop, private MessageWindow {
   UINT_PTR next_timer_id_ = 1;
   std::map<UINT_PTR, std::function<void()>> timer_handlers_;
   std::function<void()> session_end_;
+  std::function<void()> later_start_;
   std::function<void()> time_change_;
 };
+
+// The message that a later start posts to the running copy's hidden window.
+UINT LaterStartMessage();
+// The class of the hidden window, by which a later start finds it.
+inline constexpr const wchar_t* kMessageWindowClass = L"TockelMessages";
 
 // The program's icon from its resources ("MAINICON") at the given size;
 // the system's application icon when there is none.

@@ -22,6 +22,10 @@ void Win32PopupMenu::Popup(int x, int y) {
   DWORD process = 0;
   if (!owner || ::GetWindowThreadProcessId(owner, &process) == 0 || process != ::GetCurrentProcessId())
     owner = desktop_.MessageHwnd();
+  PopupOwnedBy(owner, x, y);
+}
+
+void Win32PopupMenu::PopupOwnedBy(HWND owner, int x, int y) {
   ::SetForegroundWindow(owner);
   const UINT chosen = static_cast<UINT>(::TrackPopupMenu(
       menu_, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, x, y, 0, owner, nullptr));

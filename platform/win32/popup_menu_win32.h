@@ -19,6 +19,9 @@ class Win32PopupMenu final : public PopupMenu {
   Win32PopupMenu& operator=(const Win32PopupMenu&) = delete;
 
   void Popup(int x, int y) override;
+  // Opened for a window that is not to become active, such as the tray
+  // icon's hidden one: activating a window of ours would raise it.
+  void PopupOwnedBy(HWND owner, int x, int y);
 
  private:
   Win32Desktop& desktop_;

@@ -82,7 +82,9 @@ LRESULT Win32TrayIcon::OnMessage(UINT message, WPARAM w, LPARAM l) {
       case WM_RBUTTONUP: {
         POINT p{};
         ::GetCursorPos(&p);
-        menu_.Popup(p.x, p.y);
+        // Owned by the icon's hidden window, so the menu raises no window
+        // of ours (under Wine the window manager raises what gets focus).
+        menu_.PopupOwnedBy(hwnd(), p.x, p.y);
         Pending(MouseButton::Right);
         break;
       }

@@ -1,6 +1,8 @@
 #include "platform/win32/window_win32.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/canvas_win32.h"
@@ -78,7 +80,17 @@ void Win32Window::Hide() { ::ShowWindow(hwnd(), SW_HIDE); }
 
 bool Win32Window::Visible() const { return ::IsWindowVisible(hwnd()) != FALSE; }
 
+// Under Wine a window that the X window manager manages (any that has been
+// active) keeps its place in the manager's stacking when it is made the
+// foreground window: it was measured staying under the help window that had
+// been clicked last. A window mapped again comes up on top there, so it is
+// hidden and shown once more, as for the stay-on-top switch.
 void Win32Window::BringToFront() {
+  if (RunningUnderWine() && ::IsWindowVisible(hwnd())) {
+    ::ShowWindow(hwnd(), SW_HIDE);
+    ::ShowWindow(hwnd(), SW_SHOW);
+    ApplyLayering();
+  }
   ::SetForegroundWindow(hwnd());
   ::BringWindowToTop(hwnd());
 }
@@ -102,11 +114,44 @@ void Win32Window::Present(const Picture& frame, std::span<const TRect> changed) 
 
 void Win32Window::ReleaseCapture() { ::ReleaseCapture(); }
 
-// The system's move loop runs until the button is released; the window's
-// new place then arrives as WM_MOVE.
+// A left press becomes the system's move only once the pointer leaves the
+// drag rectangle (SM_CXDRAG by SM_CYDRAG either side of the press, as
+// DragDetect measures it) with the button still down; a press and release
+// inside it is a click that moves nothing, so two of them make a double-click
+// (the class has CS_DBLCLKS). The press is watched with the window's own
+// capture and ordinary messages, not DragDetect's or the move's modal loop,
+// so keys typed meanwhile reach the window.
+//
+// This is right on both platforms. On Windows the move loop started on the
+// press would take the release, and with it the second press's double-click.
+// Under Wine the move is handed to the X window manager, which holds the
+// pointer until it sees a release: started by a press whose release has
+// already happened, it drags the window with no button held until the next
+// click. Started from a motion with the button down, the move ends with that
+// button's release on both.
 void Win32Window::StartMove() {
   if (::GetKeyState(VK_LBUTTON) >= 0) return;
+  const DWORD at = ::GetMessagePos();
+  press_ = POINT{X(static_cast<LPARAM>(at)), Y(static_cast<LPARAM>(at))};
+  drag_pending_ = true;
+  ::SetCapture(hwnd());
+}
+
+void Win32Window::FollowPointer(WPARAM buttons) {
+  if (!drag_pending_) return;
+  if (!(buttons & MK_LBUTTON)) {
+    // The release went elsewhere: the press stays a click.
+    drag_pending_ = false;
+    ::ReleaseCapture();
+    return;
+  }
+  const DWORD at = ::GetMessagePos();
+  const int dx = X(static_cast<LPARAM>(at)) - press_.x, dy = Y(static_cast<LPARAM>(at)) - press_.y;
+  if (std::abs(dx) <= ::GetSystemMetrics(SM_CXDRAG) && std::abs(dy) <= ::GetSystemMetrics(SM_CYDRAG)) return;
+  drag_pending_ = false;
   ::ReleaseCapture();
+  // The system's move loop runs until the button is released; the window's
+  // new place then arrives as WM_MOVE.
   ::SendMessageW(hwnd(), WM_SYSCOMMAND, kMoveByMouse, 0);
   // Wine hands a moved popup over to the window manager, which drops the
   // opacity it had (measured): give it again.
@@ -169,8 +214,25 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM w, LPARAM l) {
       }
       return 0;
     case WM_LBUTTONDOWN: Handle([&] { events_.MouseDown(MouseButton::Left, X(l), Y(l)); }); return 0;
+    case WM_MOUSEMOVE: FollowPointer(w); return 0;
+    case WM_LBUTTONUP:
+      if (std::exchange(drag_pending_, false)) ::ReleaseCapture();
+      return 0;
+    case WM_CAPTURECHANGED: drag_pending_ = false; return 0;
+    // The menu opens where Windows opens context menus: on the right button's
+    // release (DefWindowProc turns it into WM_CONTEXTMENU), or from the
+    // keyboard (menu key, Shift+F10) at the window's corner.
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK: Handle([&] { events_.MouseDown(MouseButton::Right, X(l), Y(l)); }); return 0;
+    case WM_RBUTTONDBLCLK: return 0;
+    case WM_CONTEXTMENU: {
+      POINT p{0, 0};
+      if (l != -1) {
+        p = POINT{X(l), Y(l)};
+        ::ScreenToClient(hwnd(), &p);
+      }
+      Handle([&] { events_.MouseDown(MouseButton::Right, p.x, p.y); });
+      return 0;
+    }
     case WM_MBUTTONDOWN:
     case WM_MBUTTONDBLCLK: Handle([&] { events_.MouseDown(MouseButton::Middle, X(l), Y(l)); }); return 0;
     case WM_XBUTTONDOWN:

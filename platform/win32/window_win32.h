@@ -32,6 +32,7 @@ class Win32Window final : public Window, private MessageWindow {
   LRESULT OnMessage(UINT message, WPARAM w, LPARAM l) override;
   void Paint();
   void ApplyLayering();
+  void FollowPointer(WPARAM buttons);
   void Handle(const std::function<void()>& f) { RunHandler(desktop_, f); }
 
   Desktop& desktop_;
@@ -42,6 +43,10 @@ class Win32Window final : public Window, private MessageWindow {
   // The geometry last asked for or last reported to the program.
   RECT asked_{};
   const Picture* frame_ = nullptr;
+  // A left press that may yet become a drag, and where it went down (screen
+  // coordinates); the window holds the mouse while it waits.
+  bool drag_pending_ = false;
+  POINT press_{};
 };
 
 // True when the program runs under Wine, whose window manager bridge needs a

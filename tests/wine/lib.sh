@@ -127,3 +127,86 @@ tray_icons() {
 # program of the session sees (Wine shares AddFontResource's fonts between
 # the programs of one prefix, as Windows does within a session).
 font_listed() { "${FONT_FAMILY[@]}" "Commodore 64 Pixeled" >/dev/null 2>&1; }
+
+# store_place LEFT TOP SIZE: a complete store of version 110 that puts the
+# clock there, fully opaque, without the time and not on top.
+store_place() {
+  local v
+  for v in version:110 width:$3 height:$3 top:$2 left:$1 AlphaBlendValue:255 timecolor:1 ShowTime:0 ontop:0; do
+    wine reg add "$KEY" /v "${v%%:*}" /t REG_DWORD /d "${v#*:}" /f >/dev/null 2>&1 || fail "reg add $v"
+  done
+}
+
+# The help window, when shown (Wine names it after its title).
+help_window() { xdotool search --onlyvisible --name '^Form2$' 2>/dev/null | tail -n 1 | grep .; }
+
+# popup_menu: the clock's open popup menu: a mapped override-redirect window
+# of the program without a title (the program's windows have titles).
+popup_menu() {
+  local id
+  for id in $(xdotool search --onlyvisible --class '^tockel\.exe$' 2>/dev/null); do
+    [ -z "$(xdotool getwindowname "$id" 2>/dev/null)" ] || continue
+    xwininfo -id "$id" -all 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
+    echo "$id"
+    return 0
+  done
+  return 1
+}
+no_popup_menu() { ! popup_menu; }
+
+# click_menu_item N COUNT: clicks the Nth of the COUNT items of the open menu
+# (Wine's menus: a 3-pixel border round items of equal height). The pointer
+# rests on the item until the menu highlights it: a click that comes before
+# the menu tracks the mouse is lost.
+click_menu_item() {
+  geometry "$(popup_menu)"
+  local item=$(((HEIGHT - 6) / $2)) x y plain
+  x=$((X + WIDTH / 2)) y=$((Y + 3 + item * ($1 - 1) + item / 2))
+  plain=$(pixel $((X + 4)) "$y")
+  _highlighted() { xdotool mousemove "$x" "$y" && [ "$(pixel $((X + 4)) "$y")" != "$plain" ]; }
+  wait_for 5 _highlighted || fail "the menu does not highlight item $1 under the pointer"
+  xdotool click 1
+}
+
+# drag FIND FROM_X FROM_Y DX DY: drags the window that the function FIND
+# names with the left button from the point by (DX, DY) in twenty steps. The
+# button stays down until the window has begun to move: the window manager's
+# move must see the release.
+drag() {
+  local find=$1 x=$2 y=$3 i
+  geometry "$($find)"
+  local before="$X $Y"
+  xdotool mousemove "$x" "$y" mousedown 1
+  for i in $(seq 1 20); do
+    xdotool mousemove $((x + i * $4 / 20)) $((y + i * $5 / 20))
+    sleep 0.01
+  done
+  _moved() { geometry "$($1)" && [ "$X $Y" != "$2" ]; }
+  wait_for 5 _moved "$find" "$before" || true
+  xdotool mouseup 1
+}
+
+# Message boxes captioned "Tockel".
+message_box() { window_named '^Tockel$'; }
+
+# box_text: what the message box says, read by a Windows helper in the
+# same prefix (the text is pixels only on the X side).
+box_text() { "${WINDOW_TEXTS[@]}" Tockel 2>/dev/null | tr -d '\r'; }
+
+# expect_box MESSAGE: a box captioned "Tockel" that says MESSAGE; dismissed.
+expect_box() {
+  wait_for 30 message_box || fail "no message box for: $1"
+  local box text=""
+  for _ in 1 2 3 4 5; do
+    text=$(box_text) && [[ $text == *"$1"* ]] && break
+    sleep 0.3
+  done
+  [[ $text == *"$1"* ]] || fail "the box says '$text', not '$1'"
+  for _ in 1 2 3 4 5; do
+    box=$(message_box) || break
+    xdotool key --window "$box" Return 2>/dev/null || true
+    wait_for 2 _no_box && break
+  done
+  _no_box || fail "the box did not close"
+}
+_no_box() { ! "${WINDOW_TEXTS[@]}" Tockel >/dev/null 2>&1; }

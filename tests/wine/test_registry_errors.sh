@@ -15,30 +15,6 @@ store_settings() {
   done
 }
 
-message_box() { window_named '^Tockel$'; }
-
-# box_text: what the message box says, read by a Windows helper in the
-# same prefix (the text is pixels only on the X side).
-box_text() { "${WINDOW_TEXTS[@]}" Tockel 2>/dev/null | tr -d '\r'; }
-
-# expect_box MESSAGE: a box captioned "Tockel" that says MESSAGE; dismissed.
-expect_box() {
-  wait_for 30 message_box || fail "no message box for: $1"
-  local box text=""
-  for _ in 1 2 3 4 5; do
-    text=$(box_text) && [[ $text == *"$1"* ]] && break
-    sleep 0.3
-  done
-  [[ $text == *"$1"* ]] || fail "the box says '$text', not '$1'"
-  for _ in 1 2 3 4 5; do
-    box=$(message_box) || break
-    xdotool key --window "$box" Return 2>/dev/null || true
-    wait_for 2 _no_box && break
-  done
-  _no_box || fail "the box did not close"
-}
-_no_box() { ! "${WINDOW_TEXTS[@]}" Tockel >/dev/null 2>&1; }
-
 start_x
 store_settings timecolor:REG_SZ:7
 wine "$TOCKEL" >>"$_tmp/tockel.log" 2>&1 &
