@@ -11,6 +11,7 @@
 // Every event that reaches the program's code goes through RunHandler.
 
 #include <QIcon>
+#include <QObject>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,7 @@ class QtDesktop final : public Desktop {
 
   Graphics& graphics() override { return graphics_; }
   TRect ScreenRect() override;
+  std::vector<TRect> Monitors() override;
   std::unique_ptr<Window> NewWindow(const WindowOptions& options, WindowEvents& events) override;
   std::unique_ptr<Timer> NewTimer(int interval_ms, std::function<void()> on_timer) override;
   std::unique_ptr<PopupMenu> NewPopupMenu(std::vector<MenuItem> items) override;
@@ -45,7 +47,8 @@ class QtDesktop final : public Desktop {
   // close requests from outside are answered by that.
   bool Ending() const { return ending_; }
 
-  // The windows alive, told when a window manager or compositor comes.
+  // The windows alive, told when a window manager or compositor comes, and
+  // when the monitors change.
   void Register(QtWindow* window);
   void Unregister(QtWindow* window);
 
@@ -55,6 +58,8 @@ class QtDesktop final : public Desktop {
   bool ending_ = false;
   std::vector<QtWindow*> windows_;
   std::unique_ptr<DesktopWatch> watch_;
+  // Connections to the monitors' news die with it.
+  QObject monitor_watch_;
 };
 
 }  // namespace tockel::platform

@@ -160,10 +160,15 @@ TEST_F(QtDesktopTest, TheProgramDoesNotHearItsOwnGeometryBack) {
   EXPECT_TRUE(events_.moved.empty());
   EXPECT_EQ(window->Left(), 70);
   EXPECT_EQ(window->Top(), 80);
+  // One size, the smallest and the largest alike: tiling desktops float such
+  // a window at its own size.
+  EXPECT_EQ(widget_->minimumSize(), QSize(90, 90));
+  EXPECT_EQ(widget_->maximumSize(), QSize(90, 90));
 
-  // A change the program did not ask for is reported.
+  // A change the program did not ask for is reported (the size forced, as by
+  // a compositor that goes over the size hints).
   widget_->move(5, 6);
-  widget_->resize(33, 44);
+  widget_->setFixedSize(33, 44);
   ASSERT_TRUE(WaitFor([&] { return !events_.moved.empty() && !events_.resized.empty(); }));
   EXPECT_EQ(events_.moved.back(), std::make_pair(5, 6));
   EXPECT_EQ(events_.resized.back(), std::make_pair(33, 44));
