@@ -452,15 +452,18 @@ void QtWindow::ApplyShape() {
     x11::SetShape(shaped_id_, rects);
     return;
   }
+  // The window's mask, not the widget's: a widget's mask also clips its
+  // painting, so the pixels that a moved hand leaves would never be painted
+  // see-through again (measured under sway: stale hand edges under load).
+  QRegion region;
   if (rects.empty()) {
     // An empty region would mean "no shape", the whole window: keep a
     // region that lies outside the window instead.
-    setMask(QRegion(-1, -1, 1, 1));
-    return;
+    region = QRegion(-1, -1, 1, 1);
+  } else {
+    region.setRects(rects.data(), static_cast<int>(rects.size()));
   }
-  QRegion region;
-  region.setRects(rects.data(), static_cast<int>(rects.size()));
-  setMask(region);
+  windowHandle()->setMask(region);
 }
 
 // A native window that Qt made anew has no shape yet.

@@ -69,6 +69,7 @@ start_sway() {
   _started+=("$KEYBOARD_PID")
   keyboard() { as_user swaymsg -t get_inputs | grep -q '"type": "keyboard"'; }
   wait_for 10 keyboard || fail "sway has no keyboard"
+  as_user grim -t ppm - >"$_tmp/before.ppm" || fail "grim took no picture"
 }
 
 # forget PID: a process that has ended and been waited for is no longer
@@ -91,15 +92,20 @@ stop_sway() {
   forget "$SWAY_PID"
 }
 
-# view TITLE: "type floating-or-not x y width height border deco-height" of
-# the clock's window of that title, as sway has it.
+# view TITLE: "type floating-or-not x y width height border deco-height
+# surface-x surface-y" of the clock's window of that title, as sway has it:
+# last, where the program's picture lies on the screen (sway centres a
+# surface smaller than the window's content area in it).
 view() {
   as_user swaymsg -t get_tree | python3 -c '
 import json, sys
 def walk(n, floating):
     if n.get("app_id") == "tockel" and n.get("name") == sys.argv[1]:
         r = n["rect"]
-        print(n["type"], str(floating).lower(), r["x"], r["y"], r["width"], r["height"], n["border"], n["deco_rect"]["height"])
+        w, g = n["window_rect"], n["geometry"]
+        print(n["type"], str(floating).lower(), r["x"], r["y"], r["width"], r["height"], n["border"],
+              n["deco_rect"]["height"], r["x"] + w["x"] + (w["width"] - g["width"]) // 2,
+              r["y"] + w["y"] + (w["height"] - g["height"]) // 2)
         return True
     return any(walk(c, False) for c in n.get("nodes", [])) or any(walk(c, True) for c in n.get("floating_nodes", []))
 sys.exit(0 if walk(json.load(sys.stdin), False) else 1)' "$1"
@@ -126,11 +132,32 @@ type_into() {
   as_user wtype "$@"
 }
 
-# 1. A user's rule tiles the clock: the window takes the whole output.
+# clock_shows_the_time X Y: the clock's 239 x 239 pixels at (X, Y) on the
+# screen: the key-coloured ones show the screen from before the clock came,
+# the others are tockel-render's picture at one of the last few seconds.
+clock_shows_the_time() {
+  local now s pictures=()
+  convert "$_tmp/before.ppm" -crop "239x239+$1+$2" -depth 8 "rgb:$_tmp/under.rgb" &&
+    as_user grim -t ppm -g "$1,$2 239x239" - >"$_tmp/clock.ppm" &&
+    convert "$_tmp/clock.ppm" -depth 8 "rgb:$_tmp/clock.rgb" || return 1
+  now=$(date +%s)
+  for s in 0 1 2 3; do
+    "$RENDER" --size 239x239 --time "$(date -d "@$((now - s))" +%H:%M:%S)" --out "$_tmp/r$s.png" >/dev/null &&
+      convert "$_tmp/r$s.png" -depth 8 "rgb:$_tmp/r$s.rgb" || return 1
+    pictures+=("$_tmp/r$s.rgb")
+  done
+  python3 "$HERE/same_pixels.py" --under "$_tmp/under.rgb" "$_tmp/clock.rgb" 239 239 "${pictures[@]}" >"$_tmp/why"
+}
+
+# 1. A user's rule tiles the clock: its window takes the whole output, and
+# the clock keeps its own size within it.
 start_sway 'for_window [app_id="tockel"] floating disable'
 start_clock
 tiled() { view tockelFORM | grep -q '^con false 0 [0-9]* 1280 '; }
 wait_for 10 tiled || fail "the rule did not tile the clock: $(view tockelFORM)"
+read -r _ _ _ _ _ _ _ _ x y <<<"$(view tockelFORM)"
+wait_for 10 clock_shows_the_time "$x" "$y" || fail "the tiled clock's pixels at ($x, $y): $(cat "$_tmp/why")"
+pass "tiled over the whole output, the clock still draws its own 239 x 239, at ($x, $y)"
 type_into tockelFORM -k Escape
 await_exit "on Escape while tiled"
 grep -qx 'width=239' "$WSETTINGS" && grep -qx 'height=239' "$WSETTINGS" ||
@@ -141,32 +168,16 @@ pass "a size the compositor forces is not saved ($(grep -c . "$WSETTINGS") value
 # 2. No rule: the clock and the help window float at their own sizes,
 # centred, with no title bar.
 start_sway
-as_user grim -t ppm - >"$_tmp/before.ppm" || fail "grim took no picture"
 start_clock
-floats() { view_is tockelFORM "floating_con true 520 392 239 239 csd 0"; }
+floats() { view_is tockelFORM "floating_con true 520 392 239 239 csd 0 520 392"; }
 wait_for 10 floats || fail "the clock does not float at its size without a title bar: $(view tockelFORM)"
 pass "the clock floats at 239 x 239 with no title bar"
 
-# Its pixels: key-coloured ones show the desktop under it, the others are
-# tockel-render's picture at one of the last few seconds.
-convert "$_tmp/before.ppm" -crop 239x239+520+392 -depth 8 "rgb:$_tmp/under.rgb" || fail "no crop of the desktop"
-clock_shows_the_time() {
-  local now s pictures=()
-  as_user grim -t ppm -g "520,392 239x239" - >"$_tmp/clock.ppm" &&
-    convert "$_tmp/clock.ppm" -depth 8 "rgb:$_tmp/clock.rgb" || return 1
-  now=$(date +%s)
-  for s in 0 1 2 3; do
-    "$RENDER" --size 239x239 --time "$(date -d "@$((now - s))" +%H:%M:%S)" --out "$_tmp/r$s.png" >/dev/null &&
-      convert "$_tmp/r$s.png" -depth 8 "rgb:$_tmp/r$s.rgb" || return 1
-    pictures+=("$_tmp/r$s.rgb")
-  done
-  python3 "$HERE/same_pixels.py" --under "$_tmp/under.rgb" "$_tmp/clock.rgb" 239 239 "${pictures[@]}" >"$_tmp/why"
-}
-wait_for 10 clock_shows_the_time || fail "the clock's pixels: $(cat "$_tmp/why")"
+wait_for 10 clock_shows_the_time 520 392 || fail "the clock's pixels: $(cat "$_tmp/why")"
 pass "the clock shows tockel-render's pixels and is see-through on the key colour"
 
 type_into tockelFORM h
-help_floats() { view_is Form2 "floating_con true 470 365 340 294 csd 0"; }
+help_floats() { view_is Form2 "floating_con true 470 365 340 294 csd 0 470 365"; }
 wait_for 10 help_floats || fail "the help window does not float at its size: $(view Form2)"
 pass "the help window floats at 340 x 294 with no title bar"
 
