@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "core/types.h"
+
 namespace tockel {
 
 // The clock's command steps that change the state both windows edit.
@@ -29,6 +31,9 @@ class ClockControl {
   // Closes the clock as "Quit" does: the font goes, the settings are saved and
   // the program ends. Throws when the save fails the first time.
   virtual void Quit() = 0;
+  // The middle of the clock window, in screen pixels: the help window opens
+  // on the monitor that holds it.
+  virtual TPoint Centre() const = 0;
 };
 
 // A clock that ignores what it is asked, for drawing the help window alone.
@@ -37,6 +42,7 @@ class NoClock final : public ClockControl {
   void Run(ClockStep) override {}
   void Redraw() override {}
   void Quit() override {}
+  TPoint Centre() const override { return {}; }
 };
 
 // What the clock asks of the help window.

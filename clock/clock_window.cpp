@@ -289,8 +289,10 @@ void ClockWindow::OnShowHelp() {
 void ClockWindow::OnVisitSite() { desktop().ShellOpen(services_.site_url); }
 
 void ClockWindow::OnFindLostClock() {
-  SetLeft(10);
-  SetTop(10);
+  constexpr int kMargin = 10;
+  const TRect m = desktop().ScreenRect();
+  SetLeft(std::max(m.Left, std::min(m.Left + kMargin, m.Right - Width())));
+  SetTop(std::max(m.Top, std::min(m.Top + kMargin, m.Bottom - Height())));
   NoteChange();
 }
 

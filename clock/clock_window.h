@@ -134,6 +134,7 @@ class ClockWindow : public platform::Form, public ClockControl, private Settings
   void Run(ClockStep step) override;
   void Redraw() override;
   void Quit() override { Close(); }
+  TPoint Centre() const override { return Form::Centre(); }
 
   // Handlers of the timer, the tray icon and the menu items.
   void OnTick();
@@ -143,6 +144,10 @@ class ClockWindow : public platform::Form, public ClockControl, private Settings
   void OnTrayClick(platform::MouseButton button);
   void OnShowHelp();
   void OnVisitSite();
+  // Puts the clock ten pixels in from the primary monitor's top-left corner,
+  // pulled back as far as it takes to lie wholly on that monitor (but never
+  // past its top-left corner): on a desktop of several monitors the screen's
+  // own (10, 10) can lie on none of them.
   void OnFindLostClock();
   // The save timer: writes the settings as the close would, if they changed
   // since the last write (or the start), and says nothing when that fails: it
@@ -175,6 +180,8 @@ class ClockWindow : public platform::Form, public ClockControl, private Settings
  protected:
   // The resize rule: square, and within kMinSize .. kMaxSize.
   void OnSizeChanged() override;
+  // The clock's monitor went away: it is found as by "Find lost clock".
+  void OnOffEveryMonitor() override { OnFindLostClock(); }
 
  private:
   // Runs one step of the key table; false once the window has closed.

@@ -104,7 +104,8 @@ void HelpWindow::UpdateWaveTimer() {
 
 void HelpWindow::Show() {
   Compose();
-  Form::Show();
+  // On the clock's monitor, where the user who asked for help is looking.
+  Form::Show(clock_.Centre());
   UpdateWaveTimer();
 }
 

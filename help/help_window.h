@@ -109,7 +109,7 @@ class HelpWindow : public platform::Form, public HelpWindowLink {
   static constexpr int kWaveIntervalMs = 33;
 
   // The stored layout: 340 x 294, borderless, see-through and click-through
-  // on yellow, no opacity, hidden, centred on the screen when first shown.
+  // on yellow, no opacity, hidden, centred on the clock's monitor when first shown.
   static Layout StoredLayout();
 
   // Makes the window (hidden) and its parts; Create then fills them. The

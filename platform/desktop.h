@@ -26,7 +26,8 @@ class WindowEvents {
   // A button went down at (x, y) in window coordinates.
   virtual void MouseDown(MouseButton button, int x, int y) = 0;
   virtual void DblClick(int x, int y) = 0;
-  // The desktop (the user or the window manager) changed the window's size.
+  // The desktop (the window manager, a tiling compositor) gave the window
+  // another size than the program asked for.
   virtual void Resized(int width, int height) = 0;
   // The desktop moved the window (a drag, the window manager).
   virtual void Moved(int left, int top) = 0;
@@ -35,6 +36,8 @@ class WindowEvents {
   // Something outside the program (the window manager) asked the window to
   // close. The window stays unless the handler closes it.
   virtual void CloseRequested() {}
+  // A monitor came, went, or changed its place or size.
+  virtual void MonitorsChanged() {}
 };
 
 struct WindowOptions {
@@ -115,8 +118,10 @@ class Desktop {
  public:
   virtual ~Desktop() = default;
   virtual Graphics& graphics() = 0;
-  // The primary screen's geometry.
+  // The primary monitor's geometry, in screen pixels.
   virtual TRect ScreenRect() = 0;
+  // Every monitor's geometry, the primary one first; never empty.
+  virtual std::vector<TRect> Monitors() = 0;
   virtual std::unique_ptr<Window> NewWindow(const WindowOptions& options, WindowEvents& events) = 0;
   virtual std::unique_ptr<Timer> NewTimer(int interval_ms, std::function<void()> on_timer) = 0;
   virtual std::unique_ptr<PopupMenu> NewPopupMenu(std::vector<MenuItem> items) = 0;

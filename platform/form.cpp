@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace tockel::platform {
 
@@ -12,6 +13,8 @@ int SaturatingAdd(int a, int b) {
   const std::int64_t sum = std::int64_t{a} + b;
   return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
+
+bool Holds(const TRect& r, TPoint p) { return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom; }
 }  // namespace
 
 Form::Form(Desktop& desktop, const Layout& layout)
@@ -67,18 +70,39 @@ void Form::SetStayOnTop(bool on) {
   window_->SetStayOnTop(on);
 }
 
-void Form::Show() {
+void Form::Show(TPoint near) {
   if (!shown_before_) {
     shown_before_ = true;
-    if (center_on_first_show_) {
-      const TRect screen = desktop_.ScreenRect();
-      left_ = screen.Left + (screen.Right - screen.Left - width_) / 2;
-      top_ = screen.Top + (screen.Bottom - screen.Top - height_) / 2;
-      PushGeometry();
-    }
+    if (center_on_first_show_) CentreOn(MonitorAt(near));
   }
   window_->Show();
   window_->BringToFront();
+}
+
+TPoint Form::Centre() const { return TPoint{SaturatingAdd(left_, width_ / 2), SaturatingAdd(top_, height_ / 2)}; }
+
+TRect Form::MonitorAt(TPoint p) {
+  const std::vector<TRect> monitors = desktop_.Monitors();
+  const auto holder = std::find_if(monitors.begin(), monitors.end(), [p](const TRect& m) { return Holds(m, p); });
+  if (holder != monitors.end()) return *holder;
+  return monitors.empty() ? desktop_.ScreenRect() : monitors.front();
+}
+
+void Form::CentreOn(const TRect& monitor) {
+  left_ = monitor.Left + (monitor.Right - monitor.Left - width_) / 2;
+  top_ = monitor.Top + (monitor.Bottom - monitor.Top - height_) / 2;
+  PushGeometry();
+}
+
+void Form::MonitorsChanged() {
+  const TPoint centre = Centre();
+  const std::vector<TRect> monitors = desktop_.Monitors();
+  if (std::none_of(monitors.begin(), monitors.end(), [centre](const TRect& m) { return Holds(m, centre); }))
+    OnOffEveryMonitor();
+}
+
+void Form::OnOffEveryMonitor() {
+  if (center_on_first_show_) CentreOn(desktop_.ScreenRect());
 }
 
 void Form::Hide() { window_->Hide(); }
@@ -91,13 +115,6 @@ void Form::DragOrMenu(MouseButton button, int x, int y, PopupMenu* menu) {
     window_->StartMove();
   else if (button == MouseButton::Right && menu)
     menu->Popup(SaturatingAdd(left_, x), SaturatingAdd(top_, y));
-}
-
-void Form::Resized(int width, int height) {
-  if (width == width_ && height == height_) return;
-  width_ = width;
-  height_ = height;
-  OnSizeChanged();
 }
 
 void Form::Moved(int left, int top) {

@@ -3,7 +3,9 @@
 // read (position, size, opacity, stay-on-top, visibility), kept here as the
 // authoritative values and pushed to the desktop's window. Setting the size
 // runs OnSizeChanged at once, also from inside OnSizeChanged, so a resize rule
-// that corrects the size sees its own correction.
+// that corrects the size sees its own correction. The size is only ever the
+// program's: one that the desktop forces on the window (a tiling compositor,
+// a window manager's maximise) is neither taken nor drawn nor saved.
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +18,7 @@ class Form : public WindowEvents {
  public:
   struct Layout {
     WindowOptions window;
-    // Centre on the screen the first time the form is shown.
+    // Centre on a monitor the first time the form is shown (see Show).
     bool center_on_first_show = false;
   };
 
@@ -42,9 +44,15 @@ class Form : public WindowEvents {
   // Setting what the form already has does nothing.
   void SetStayOnTop(bool on);
 
-  void Show();
+  // Shows and raises the window. The first showing of a form whose layout
+  // asks for it centres the form on the monitor that holds `near`, a screen
+  // point, or on the primary monitor when none holds it.
+  void Show(TPoint near);
+  void Show() { Show(Centre()); }
   void Hide();
   bool Visible() const;
+  // The middle of the form, in screen pixels.
+  TPoint Centre() const;
 
   // The mouse as both windows take it: any capture is released; the left
   // button starts the desktop's move, the right one opens menu, when there is
@@ -55,15 +63,24 @@ class Form : public WindowEvents {
   Desktop& desktop() { return desktop_; }
   Window& window() { return *window_; }
 
-  // WindowEvents: the desktop's own size and position changes.
-  void Resized(int width, int height) override;
+  // WindowEvents: the desktop's own size and position changes. A size that
+  // the desktop forces is left to the window, which shows the form's own
+  // size in its top-left corner.
+  void Resized(int, int) override {}
   void Moved(int left, int top) override;
+  void MonitorsChanged() override;
 
  protected:
   virtual void OnSizeChanged() {}
+  // The monitors changed and none of them holds the form's centre any more.
+  // A form that centres itself is centred on the primary monitor again.
+  virtual void OnOffEveryMonitor();
 
  private:
   void PushGeometry();
+  // The monitor that holds p, or the primary one when none does.
+  TRect MonitorAt(TPoint p);
+  void CentreOn(const TRect& monitor);
 
   Desktop& desktop_;
   std::unique_ptr<Window> window_;

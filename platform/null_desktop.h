@@ -18,6 +18,7 @@ class NullDesktop : public Desktop {
   explicit NullDesktop(Graphics& graphics) : graphics_(graphics) {}
   Graphics& graphics() override { return graphics_; }
   TRect ScreenRect() override { return {0, 0, 1280, 1024}; }
+  std::vector<TRect> Monitors() override { return {ScreenRect()}; }
   std::unique_ptr<Window> NewWindow(const WindowOptions& options, WindowEvents& events) override;
   std::unique_ptr<Timer> NewTimer(int interval_ms, std::function<void()> on_timer) override;
   std::unique_ptr<PopupMenu> NewPopupMenu(std::vector<MenuItem> items) override;

@@ -23,7 +23,7 @@ case "$what" in
   test|bench)
     packages+=(googletest libgtest-dev xvfb xauth xdotool x11-utils icewm xcompmgr imagemagick
                python3 python3-fonttools g++-aarch64-linux-gnu qemu-user clang
-               weston xwayland x11-xserver-utils
+               weston xwayland x11-xserver-utils sway grim wtype
                "${package_tools[@]}" desktop-file-utils appstream man-db xclip "${windows[@]}")
     # libFuzzer for the settings fuzzer; without it the fuzzer runs its seeds only.
     if apt-cache show libclang-rt-14-dev >/dev/null 2>&1; then packages+=(libclang-rt-14-dev); fi

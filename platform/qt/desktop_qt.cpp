@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
@@ -31,7 +32,25 @@ QtDesktop::QtDesktop(Graphics& graphics, QIcon tray_icon)
       tray_icon_(std::move(tray_icon)),
       watch_(std::make_unique<DesktopWatch>([this] {
         for (QtWindow* w : windows_) w->DesktopChanged();
-      })) {}
+      })) {
+  // After Qt has finished with the change: while it reports a monitor gone,
+  // its list of screens may still hold it.
+  const auto changed = [this] {
+    QTimer::singleShot(0, &monitor_watch_, [this] {
+      for (QtWindow* w : windows_) w->MonitorsChanged();
+    });
+  };
+  const auto watch = [this, changed](QScreen* s) {
+    QObject::connect(s, &QScreen::geometryChanged, &monitor_watch_, changed);
+  };
+  for (QScreen* s : QGuiApplication::screens()) watch(s);
+  QObject::connect(qApp, &QGuiApplication::screenAdded, &monitor_watch_, [watch, changed](QScreen* s) {
+    watch(s);
+    changed();
+  });
+  QObject::connect(qApp, &QGuiApplication::screenRemoved, &monitor_watch_, changed);
+  QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, &monitor_watch_, changed);
+}
 
 QtDesktop::~QtDesktop() = default;
 
@@ -53,11 +72,22 @@ QIcon QtDesktop::ProgramIcon() {
   return icon;
 }
 
-TRect QtDesktop::ScreenRect() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
+namespace {
+TRect RectOf(const QScreen* screen) {
   if (!screen) return TRect{};
   const QRect g = screen->geometry();
   return TRect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+}  // namespace
+
+TRect QtDesktop::ScreenRect() { return RectOf(QGuiApplication::primaryScreen()); }
+
+std::vector<TRect> QtDesktop::Monitors() {
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  std::vector<TRect> monitors{RectOf(primary)};
+  for (const QScreen* s : QGuiApplication::screens())
+    if (s != primary) monitors.push_back(RectOf(s));
+  return monitors;
 }
 
 std::unique_ptr<Window> QtDesktop::NewWindow(const WindowOptions& options, WindowEvents& events) {

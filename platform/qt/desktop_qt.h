@@ -11,6 +11,7 @@
 // Every event that reaches the program's code goes through RunHandler.
 
 #include <QIcon>
+#include <QObject>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,7 @@ class QtDesktop final : public Desktop {
 
   Graphics& graphics() override { return graphics_; }
   TRect ScreenRect() override;
+  std::vector<TRect> Monitors() override;
   std::unique_ptr<Window> NewWindow(const WindowOptions& options, WindowEvents& events) override;
   std::unique_ptr<Timer> NewTimer(int interval_ms, std::function<void()> on_timer) override;
   std::unique_ptr<PopupMenu> NewPopupMenu(std::vector<MenuItem> items) override;
@@ -48,7 +50,8 @@ class QtDesktop final : public Desktop {
   // errors from now on go to standard error, as one line each.
   void MessagesToStandardError() { messages_to_stderr_ = true; }
 
-  // The windows alive, told when a window manager or compositor comes.
+  // The windows alive, told when a window manager or compositor comes, and
+  // when the monitors change.
   void Register(QtWindow* window);
   void Unregister(QtWindow* window);
 
@@ -59,6 +62,8 @@ class QtDesktop final : public Desktop {
   bool messages_to_stderr_ = false;
   std::vector<QtWindow*> windows_;
   std::unique_ptr<DesktopWatch> watch_;
+  // Connections to the monitors' news die with it.
+  QObject monitor_watch_;
 };
 
 }  // namespace tockel::platform

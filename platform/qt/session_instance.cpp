@@ -169,6 +169,9 @@ std::string SessionInstanceName() {
       if (const auto dot = display.find('.', colon); dot != std::string::npos) display.erase(dot);
   } else if (const char* w = std::getenv("WAYLAND_DISPLAY"); w && *w) {
     display = std::string("wayland-") + w;
+    // A relative name is a socket in the runtime directory, so compositors
+    // of one user in two runtime directories can both be "wayland-1".
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); *w != '/' && run && *run) display += std::string("@") + run;
   }
   // A display's name may hold a path ("unix/:0", a Wayland socket's).
   for (char& c : display)

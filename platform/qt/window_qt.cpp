@@ -62,7 +62,7 @@ QtWindow::QtWindow(QtDesktop& desktop, const WindowOptions& o, WindowEvents& eve
   setAttribute(Qt::WA_NoSystemBackground);
   if (native_wayland_) setAttribute(Qt::WA_TranslucentBackground);
   setWindowTitle(QString::fromStdString(o.title));
-  setGeometry(asked_);
+  Place(asked_);
   if (alpha_blend_ && !native_wayland_) setWindowOpacity(alpha_ / 255.0);
   // Qt writes WM_CLASS from the program's name when it creates the native
   // window; ours must replace it before the window manager first sees it.
@@ -82,7 +82,17 @@ void QtWindow::DesktopChanged() {
 
 void QtWindow::SetGeometry(int left, int top, int width, int height) {
   asked_ = Placeable(left, top, width, height);
-  setGeometry(asked_);
+  Place(asked_);
+}
+
+// A window whose smallest size is its largest is one that tiling
+// compositors float at its own size instead of stretching it over a tile
+// (sway does so for an xdg toplevel, as tiling window managers do on X11):
+// the size hints say so on every change of size. Set first, since Qt
+// bounds a new geometry by the hints in force.
+void QtWindow::Place(const QRect& r) {
+  setFixedSize(r.size());
+  setGeometry(r);
 }
 
 void QtWindow::SetAlphaBlendValue(std::uint8_t value) {
@@ -319,10 +329,11 @@ void QtWindow::moveEvent(QMoveEvent*) {
   Handle([this, p] { events_.Moved(p.x(), p.y()); });
 }
 
+// A size forced on the window is reported but not taken: the window goes on
+// showing the program's own size in its top-left corner.
 void QtWindow::resizeEvent(QResizeEvent*) {
   const QSize s = size();
   if (s == asked_.size()) return;
-  asked_.setSize(s);
   Handle([this, s] { events_.Resized(s.width(), s.height()); });
 }
 
@@ -441,15 +452,18 @@ void QtWindow::ApplyShape() {
     x11::SetShape(shaped_id_, rects);
     return;
   }
+  // The window's mask, not the widget's: a widget's mask also clips its
+  // painting, so the pixels that a moved hand leaves would never be painted
+  // see-through again (measured under sway: stale hand edges under load).
+  QRegion region;
   if (rects.empty()) {
     // An empty region would mean "no shape", the whole window: keep a
     // region that lies outside the window instead.
-    setMask(QRegion(-1, -1, 1, 1));
-    return;
+    region = QRegion(-1, -1, 1, 1);
+  } else {
+    region.setRects(rects.data(), static_cast<int>(rects.size()));
   }
-  QRegion region;
-  region.setRects(rects.data(), static_cast<int>(rects.size()));
-  setMask(region);
+  windowHandle()->setMask(region);
 }
 
 // A native window that Qt made anew has no shape yet.

@@ -39,6 +39,8 @@ class QtWindow final : public QWidget, public Window {
   // A window manager or compositor came (or went): the states that they
   // read are written again.
   void DesktopChanged();
+  // A monitor came, went or changed: the program is told.
+  void MonitorsChanged() { Handle([this] { events_.MonitorsChanged(); }); }
 
   void SetGeometry(int left, int top, int width, int height) override;
   void SetAlphaBlendValue(std::uint8_t value) override;
@@ -70,6 +72,7 @@ class QtWindow final : public QWidget, public Window {
  private:
   void Handle(const std::function<void()>& f) { RunHandler(desktop_, f); }
   void MoveTo(QPoint p);
+  void Place(const QRect& r);
   QImage* BackingImage();
   void CopyInto(QImage& image, std::span<const QRect> parts) const;
   bool DrawDirectly(std::span<const TRect> changed, bool reshaped);
@@ -90,7 +93,8 @@ class QtWindow final : public QWidget, public Window {
   WindowEvents& events_;
   const bool alpha_blend_;
   std::uint8_t alpha_;
-  // The geometry last asked for or last reported to the program.
+  // The size last asked for, and the position last asked for or last
+  // reported to the program.
   QRect asked_;
   const std::string class_name_;
   WId native_id_ = 0;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/desktop.h"
 #include "platform/win32/message_window.h"
@@ -20,6 +21,9 @@ class Win32Desktop final : public Desktop, private MessageWindow {
 
   Graphics& graphics() override { return graphics_; }
   TRect ScreenRect() override;
+  // The primary monitor alone, as the program has always seen the screen on
+  // Windows: "Find lost clock" and the help window keep their places there.
+  std::vector<TRect> Monitors() override { return {ScreenRect()}; }
   std::unique_ptr<Window> NewWindow(const WindowOptions& options, WindowEvents& events) override;
   std::unique_ptr<Timer> NewTimer(int interval_ms, std::function<void()> on_timer) override;
   std::unique_ptr<PopupMenu> NewPopupMenu(std::vector<MenuItem> items) override;

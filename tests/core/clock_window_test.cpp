@@ -95,15 +95,37 @@ TEST_F(ClockWindowTest, SizeStepsRoundHalvesToEvenAndStayInLimits) {
   }
 }
 
-TEST_F(ClockWindowTest, ResizeRuleSquaresAndLimitsWhateverTheDesktopAsks) {
+TEST_F(ClockWindowTest, ResizeRuleSquaresAndLimitsEverySizeSet) {
   const struct {
     int w, h, expected;
   } cases[] = {{2000, 500, 1000}, {10, 10, 32}, {300, 20, 300}, {20, 300, 32}, {500, 2000, 500}};
   for (const auto& c : cases) {
-    desktop.events.at(0)->Resized(c.w, c.h);
+    clock().SetWidth(c.w);
+    clock().SetHeight(c.h);
     EXPECT_EQ(clock().Width(), c.expected) << c.w << "x" << c.h;
     EXPECT_EQ(clock().Height(), c.expected) << c.w << "x" << c.h;
+    EXPECT_EQ(window().width, c.expected) << c.w << "x" << c.h;
   }
+}
+
+// A tiling compositor stretches the window over its tile, or a window
+// manager maximises it: that size is nobody's choice. The clock goes on
+// drawing its own size, the keys go on from it, and its own size is saved.
+TEST_F(ClockWindowTest, ASizeTheDesktopForcesIsNeitherTakenNorDrawnNorSaved) {
+  ASSERT_NE(window().presented, nullptr);
+  const int drawn = window().presented->Width();
+  for (const auto& [w, h] : {std::pair{1280, 1000}, std::pair{20, 20}, std::pair{300, 239}}) {
+    desktop.events.at(0)->Resized(w, h);
+    EXPECT_EQ(clock().Width(), 239) << w << "x" << h;
+    EXPECT_EQ(clock().Height(), 239) << w << "x" << h;
+    Type("q");
+    EXPECT_EQ(window().presented->Width(), drawn) << w << "x" << h;
+  }
+  Type("]");
+  EXPECT_EQ(clock().Width(), 263);
+  run.Close();
+  EXPECT_EQ(store.Find("Software\\Quolmi\\Tockel", "width")->number, 263);
+  EXPECT_EQ(store.Find("Software\\Quolmi\\Tockel", "height")->number, 263);
 }
 
 TEST(ClockWindowColours, TimeColourCyclesThroughSixteen) {

@@ -193,7 +193,8 @@ struct FakeTray : TrayIcon {
 class FakeDesktop : public Desktop {
  public:
   Graphics& graphics() override { return graphics_; }
-  TRect ScreenRect() override { return {0, 0, 1280, 1024}; }
+  TRect ScreenRect() override { return monitors.at(0); }
+  std::vector<TRect> Monitors() override { return monitors; }
   std::unique_ptr<Window> NewWindow(const WindowOptions& o, WindowEvents& e) override {
     auto w = std::make_unique<FakeWindow>(o);
     windows.push_back(w.get());
@@ -224,6 +225,8 @@ class FakeDesktop : public Desktop {
   void Quit() override { ++quits; }
 
   bool has_tray = true;
+  // The primary monitor first.
+  std::vector<TRect> monitors = {{0, 0, 1280, 1024}};
   std::vector<FakeWindow*> windows;
   std::vector<WindowEvents*> events;
   std::vector<FakeTimer*> timers;

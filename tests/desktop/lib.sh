@@ -34,15 +34,18 @@ start_x() {
   start_compositor
 }
 
-# start_xvfb: the X server alone; sets and exports DISPLAY.
+# start_xvfb [SCREEN [ARGS...]]: the X server alone, its screen SCREEN
+# (1280x1024x24 unless given) and ARGS passed on; sets and exports DISPLAY.
 start_xvfb() {
+  local screen=${1:-1280x1024x24}
+  shift || true
   # Xvfb chooses a free display number itself (it takes the /tmp/.X<n>-lock
   # file atomically) and writes it to the descriptor when it accepts clients,
   # so parallel tests cannot pick the same number.
   # -noreset: without it the server resets when its last client (the
   # readiness probe) leaves, and the next client to connect can fail.
   local number="$_tmp/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$number" 2>"$_tmp/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset "$@" 3>"$number" 2>"$_tmp/xvfb.log" &
   _started+=($!)
   wait_for 10 grep -q '[0-9]' "$number" || fail "Xvfb did not start: $(cat "$_tmp/xvfb.log")"
   DISPLAY=":$(tr -dc 0-9 <"$number")"

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Compares a window's captured pixels with pictures that tockel-render drew.
 
-Usage: same_pixels.py [--screen] [--shape RECTS] WINDOW.rgb WIDTH HEIGHT RENDERED.rgb...
+Usage: same_pixels.py [--screen] [--shape RECTS] [--under BEFORE.rgb] WINDOW.rgb WIDTH HEIGHT RENDERED.rgb...
 Each file holds WIDTH x HEIGHT pixels as 8-bit RGB. Exit status 0 when some
 rendered picture equals the window on every pixel that is not the key colour
 (yellow): the key colour is cut out of the window, so what a capture holds
@@ -10,7 +10,10 @@ With --screen the capture is of the screen where the window is, and must
 also show no key colour at all: the window's shape leaves every key-coloured
 pixel out. With --shape, RECTS holds the window's shape ("x y width height"
 per line), which must cover exactly the matching picture's pixels that are
-not the key colour.
+not the key colour. With --under, BEFORE holds the screen at the same place
+before the window came: the window's capture must show exactly that at
+every key-coloured pixel of the matching picture (see-through, with no
+shadow or tint); a pixel that does not counts as differing.
 """
 import sys
 
@@ -46,11 +49,18 @@ def main():
     if args[:1] == ["--shape"]:
         shape = [tuple(map(int, line.split())) for line in open(args[1])]
         args = args[2:]
+    before = None
+    if args[:1] == ["--under"]:
+        before = open(args[1], "rb").read()
+        args = args[2:]
     window_path, width, height, *rendered = args
     size = int(width) * int(height) * 3
     window = open(window_path, "rb").read()
     if len(window) != size:
         print(f"window capture holds {len(window)} bytes, not {size}")
+        return 1
+    if before is not None and len(before) != size:
+        print(f"the screen before the window holds {len(before)} bytes, not {size}")
         return 1
     if screen:
         shown = sum(1 for i in range(0, size, 3) if window[i:i + 3] == KEY)
@@ -66,7 +76,8 @@ def main():
         differing = sum(
             1
             for i in range(0, size, 3)
-            if picture[i:i + 3] != KEY and picture[i:i + 3] != window[i:i + 3]
+            if (picture[i:i + 3] != KEY and picture[i:i + 3] != window[i:i + 3])
+            or (before is not None and picture[i:i + 3] == KEY and window[i:i + 3] != before[i:i + 3])
         )
         if differing == 0:
             return check_shape(shape, picture, int(width), int(height))

@@ -88,14 +88,17 @@ TEST_F(QtDesktopTest, ShapeIsThePixelsThatAreNotTheKeyColour) {
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 20; ++x)
       if (frame->Pixel(x, y) != clYellow) expected += QRect(x, y, 1, 1);
-  EXPECT_TRUE(SameArea(widget_->mask(), expected));
+  EXPECT_TRUE(SameArea(widget_->windowHandle()->mask(), expected));
+  // The window's mask only: a widget's mask would also clip its painting, and
+  // pixels a picture gives up would keep their old colour.
+  EXPECT_TRUE(widget_->mask().isEmpty());
 
   // Presenting the same picture again keeps the shape; a changed one replaces it.
   window->Present(*frame);
-  EXPECT_TRUE(SameArea(widget_->mask(), expected));
+  EXPECT_TRUE(SameArea(widget_->windowHandle()->mask(), expected));
   frame->FillRect({12, 4, 15, 6}, clYellow);
   window->Present(*frame);
-  EXPECT_TRUE(SameArea(widget_->mask(), expected - QRegion(12, 4, 3, 2)));
+  EXPECT_TRUE(SameArea(widget_->windowHandle()->mask(), expected - QRegion(12, 4, 3, 2)));
 
   // A present of known changed parts rescans only their pixels: a change in
   // them shows, and the rest keeps its shape, also where a run crosses a
@@ -103,16 +106,16 @@ TEST_F(QtDesktopTest, ShapeIsThePixelsThatAreNotTheKeyColour) {
   frame->FillRect({0, 7, 5, 9}, clYellow);
   const TRect rows[] = {{0, 7, 20, 9}};
   window->Present(*frame, rows);
-  EXPECT_TRUE(SameArea(widget_->mask(), expected - QRegion(12, 4, 3, 2) - QRegion(0, 7, 5, 2)));
+  EXPECT_TRUE(SameArea(widget_->windowHandle()->mask(), expected - QRegion(12, 4, 3, 2) - QRegion(0, 7, 5, 2)));
   frame->FillRect({12, 4, 15, 6}, clBlue);
   frame->FillRect({6, 2, 7, 3}, clYellow);  // splits the block's run on row 2
   const TRect two[] = {{12, 4, 15, 6}, {4, 1, 7, 3}};
   window->Present(*frame, two);
-  EXPECT_TRUE(SameArea(widget_->mask(), expected - QRegion(0, 7, 5, 2) - QRegion(6, 2, 1, 1)));
+  EXPECT_TRUE(SameArea(widget_->windowHandle()->mask(), expected - QRegion(0, 7, 5, 2) - QRegion(6, 2, 1, 1)));
   frame->FillRect({6, 2, 7, 3}, clBlue);  // and joins it again
   const TRect mend[] = {{6, 2, 7, 3}};
   window->Present(*frame, mend);
-  EXPECT_TRUE(SameArea(widget_->mask(), expected - QRegion(0, 7, 5, 2)));
+  EXPECT_TRUE(SameArea(widget_->windowHandle()->mask(), expected - QRegion(0, 7, 5, 2)));
 }
 
 TEST_F(QtDesktopTest, AnAllKeyColouredFrameLeavesNothingOfTheWindow) {
@@ -122,8 +125,8 @@ TEST_F(QtDesktopTest, AnAllKeyColouredFrameLeavesNothingOfTheWindow) {
   frame->FillRect({0, 0, 16, 16}, clYellow);
   window->Present(*frame);
   // An empty mask would mean "no mask": the whole window.
-  EXPECT_FALSE(widget_->mask().isEmpty());
-  EXPECT_TRUE(widget_->mask().intersected(QRect(0, 0, 16, 16)).isEmpty());
+  EXPECT_FALSE(widget_->windowHandle()->mask().isEmpty());
+  EXPECT_TRUE(widget_->windowHandle()->mask().intersected(QRect(0, 0, 16, 16)).isEmpty());
 }
 
 TEST_F(QtDesktopTest, ALargerCanvasShowsOnlyItsTopLeftWindowSizedPart) {
@@ -132,7 +135,7 @@ TEST_F(QtDesktopTest, ALargerCanvasShowsOnlyItsTopLeftWindowSizedPart) {
   auto frame = graphics_.NewBitmap(30, 30);
   frame->FillRect({0, 0, 30, 30}, clBlue);
   window->Present(*frame);
-  EXPECT_TRUE(SameArea(widget_->mask(), QRegion(0, 0, 8, 8)));
+  EXPECT_TRUE(SameArea(widget_->windowHandle()->mask(), QRegion(0, 0, 8, 8)));
 }
 
 TEST_F(QtDesktopTest, KeysArriveAsTheirCharacters) {
@@ -160,10 +163,15 @@ TEST_F(QtDesktopTest, TheProgramDoesNotHearItsOwnGeometryBack) {
   EXPECT_TRUE(events_.moved.empty());
   EXPECT_EQ(window->Left(), 70);
   EXPECT_EQ(window->Top(), 80);
+  // One size, the smallest and the largest alike: tiling desktops float such
+  // a window at its own size.
+  EXPECT_EQ(widget_->minimumSize(), QSize(90, 90));
+  EXPECT_EQ(widget_->maximumSize(), QSize(90, 90));
 
-  // A change the program did not ask for is reported.
+  // A change the program did not ask for is reported (the size forced, as by
+  // a compositor that goes over the size hints).
   widget_->move(5, 6);
-  widget_->resize(33, 44);
+  widget_->setFixedSize(33, 44);
   ASSERT_TRUE(WaitFor([&] { return !events_.moved.empty() && !events_.resized.empty(); }));
   EXPECT_EQ(events_.moved.back(), std::make_pair(5, 6));
   EXPECT_EQ(events_.resized.back(), std::make_pair(33, 44));
