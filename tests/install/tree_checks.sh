@@ -39,7 +39,10 @@ check_tree() {
     'grep -qx "Exec=tockel" "$desktop" && grep -qx "Icon=$APP_ID" "$desktop"'
 
   local metainfo="$prefix/share/metainfo/$APP_ID.metainfo.xml"
-  check "appstreamcli validate" 'out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || { echo "$out"; false; }'
+  # Offline (the site's address is not fetched), and clean even of pedantic notes.
+  local status=0
+  out=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) || status=$?
+  check "appstreamcli validate --pedantic: $out" '[ $status -eq 0 ] && ! grep -qE "^ *[EWIP]: " <<<"$out"'
   check "appstreamcli validate-tree" 'out=$(appstreamcli validate-tree --no-net "$prefix" 2>&1) || { echo "$out"; false; }'
   check "the metadata names the menu entry" 'grep -q "<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>" "$metainfo"'
   # Screenshots only when the build was given where docs/ is published.
