@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh package
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOCKEL_TESTS=OFF >/dev/null
-cmake --build build/release -j "$(nproc)" --target tockel tockel-render
+cmake --build build/release -j "$(nproc)" --target tockel tockel-render tockel_docs
 rm -f build/package/*.deb
 (cd build/release && cpack -G DEB -B "$PWD/../package" >/dev/null)
 ls build/package/*.deb

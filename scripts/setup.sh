@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Tockel need,
 # and only those that are missing, so a second run costs a second.
-# Usage: scripts/setup.sh [run|package|test|bench|windows]
+# Usage: scripts/setup.sh [--list] [run|package|test|bench|windows]
+# --list prints the packages, one a line, and installs nothing (the optional
+# fuzzer library left out).
 set -euo pipefail
 
+list=0
+if [ "${1:-}" = --list ]; then list=1; shift; fi
 what=${1:-test}
 # qt6-wayland on purpose: every user gets the same choice of display (see
 # platform/qt/display_choice.h), whatever else pulled in Qt's Wayland plugin.
@@ -24,13 +28,14 @@ case "$what" in
     packages+=(googletest libgtest-dev xvfb xauth xdotool x11-utils icewm xcompmgr imagemagick
                python3 python3-fonttools g++-aarch64-linux-gnu qemu-user clang
                weston xwayland x11-xserver-utils sway grim wtype
-               "${package_tools[@]}" desktop-file-utils appstream man-db xclip "${windows[@]}")
+               "${package_tools[@]}" lintian desktop-file-utils appstream man-db xclip "${windows[@]}")
     # libFuzzer for the settings fuzzer; without it the fuzzer runs its seeds only.
-    if apt-cache show libclang-rt-14-dev >/dev/null 2>&1; then packages+=(libclang-rt-14-dev); fi
+    if [ $list -eq 0 ] && apt-cache show libclang-rt-14-dev >/dev/null 2>&1; then packages+=(libclang-rt-14-dev); fi
     [ "$what" = bench ] && packages+=(libbenchmark-dev x11-apps procps)
     ;;
-  *) echo "usage: $0 [run|package|test|bench|windows]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--list] [run|package|test|bench|windows]" >&2; exit 2 ;;
 esac
+if [ $list -eq 1 ]; then printf '%s\n' "${packages[@]}"; exit 0; fi
 
 missing=()
 for p in "${packages[@]}"; do

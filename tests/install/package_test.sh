@@ -31,6 +31,16 @@ check "Depends is computed from the linked libraries: $depends" \
 check "apt would install the package" \
   'out=$(apt-get install -s --no-install-recommends "$(realpath "$deb")" 2>&1) && [[ $out == *"Inst tockel "* ]] || { echo "$out"; false; }'
 
+# Debian's own checks of a package: no error and no warning, even pedantic
+# ones; what is left (information and pedantic notes) is shown.
+if command -v lintian >/dev/null; then
+  lint=$(lintian --pedantic --display-info --tag-display-limit 0 "$deb" 2>&1 | grep -E '^[EWIP]: ')
+  check "lintian finds no error or warning: $(grep -E '^[EW]: ' <<<"$lint")" '! grep -qE "^[EW]: " <<<"$lint"'
+  echo "lintian, what is left: ${lint:-nothing}"
+else
+  fail "lintian is not installed (scripts/setup.sh test installs it)"
+fi
+
 root="$_tmp/root"
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x"
 check_tree "$root/usr"

@@ -14,7 +14,11 @@ expected_files() {
     echo bin/tockel-render
     echo "share/applications/$APP_ID.desktop"
     for n in $ICON_SIZES; do echo "share/icons/hicolor/${n}x$n/apps/$APP_ID.png"; done
-    echo share/man/man1/tockel.1
+    echo share/doc/tockel/changelog.Debian.gz
+    echo share/doc/tockel/copyright
+    echo share/lintian/overrides/tockel
+    echo share/man/man1/tockel.1.gz
+    echo share/man/man1/tockel-render.1.gz
     echo "share/metainfo/$APP_ID.metainfo.xml"
   } | LC_ALL=C sort
 }
@@ -35,20 +39,38 @@ check_tree() {
     'grep -qx "Exec=tockel" "$desktop" && grep -qx "Icon=$APP_ID" "$desktop"'
 
   local metainfo="$prefix/share/metainfo/$APP_ID.metainfo.xml"
-  check "appstreamcli validate" 'out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || { echo "$out"; false; }'
+  # Offline (the site's address is not fetched), and clean even of pedantic notes.
+  local status=0
+  out=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) || status=$?
+  check "appstreamcli validate --pedantic: $out" '[ $status -eq 0 ] && ! grep -qE "^ *[EWIP]: " <<<"$out"'
   check "appstreamcli validate-tree" 'out=$(appstreamcli validate-tree --no-net "$prefix" 2>&1) || { echo "$out"; false; }'
   check "the metadata names the menu entry" 'grep -q "<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>" "$metainfo"'
+  # Screenshots only when the build was given where docs/ is published.
   local shots
   shots=$(sed -n 's|.*<image>.*/\([^/<]*\)</image>.*|\1|p' "$metainfo")
-  check "the metadata has screenshots" '[ -n "$shots" ]'
   for f in $shots; do check "screenshot $f is in docs/" '[ -s "$SOURCE_DIR/docs/$f" ]'; done
 
-  local page="$prefix/share/man/man1/tockel.1"
-  out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
-  check "the manual page formats without warnings: $out" '[ -z "$out" ]'
-  check "the manual page names the program and its options" \
-    'LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q "tockel - a desktop clock" &&
-     [ "$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$page" 2>/dev/null | grep -c -e "--autostart on" -e "--version")" -ge 2 ]'
+  # Each program's manual page formats cleanly, names it, and describes every
+  # option its --help lists.
+  local program page text option
+  for program in tockel tockel-render; do
+    page="$prefix/share/man/man1/$program.1.gz"
+    out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+    check "the manual page of $program formats without warnings: $out" '[ -z "$out" ]'
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$page" 2>/dev/null)
+    check "the manual page of $program names it" '[[ $text == *"NAME"*"$program - "* ]]'
+    for option in $("$prefix/bin/$program" --help 2>&1 | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+      check "the manual page of $program describes $option" '[[ $text == *"$option"* ]]'
+    done
+  done
+
+  # The copyright file in Debian's machine-readable form, naming the team and
+  # the licence whose text it holds.
+  local copyright="$prefix/share/doc/tockel/copyright"
+  check "the copyright file is machine-readable, Quolmi's, under the Expat licence with its text" \
+    'head -1 "$copyright" | grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" &&
+     grep -qx "Copyright: .* Quolmi" "$copyright" && grep -qx "License: Expat" "$copyright" &&
+     grep -q "^ Permission is hereby granted" "$copyright"'
 
   for n in $ICON_SIZES; do
     f="$prefix/share/icons/hicolor/${n}x$n/apps/$APP_ID.png"
