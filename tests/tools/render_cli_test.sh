@@ -34,13 +34,6 @@ for args in "" "--size 200x200" "--time 12:00:00" "--size 0x10 --time 12:00:00" 
   check "'$args' says one line" '[ "$(printf "%s\n" "$err" | wc -l)" -eq 1 ] && [ -n "$err" ]'
 done
 
-# The command line is tockel-render's alone: Qt takes none of it (it would
-# read "-platform" as its own and abort), and without XDG_RUNTIME_DIR, which
-# it does not need, it says nothing.
-err=$(env -u XDG_RUNTIME_DIR "$render" --size 10x10 --time 00:00:00 --out -platform --out "$out/q.png" 2>&1); rc=$?
-check "'--out -platform' is a file name, not Qt's option (status $rc: $err)" '[ $rc -eq 0 ] && [ -s "$out/q.png" ]'
-check "without XDG_RUNTIME_DIR nothing on stderr" '[ -z "$err" ]'
-
 # A write that cannot finish fails with status 1 and leaves the earlier
 # picture as it was: a file size limit stands in for a full disk, and
 # /dev/full answers every write with "No space left on device".
@@ -56,6 +49,13 @@ check "/dev/full says the disk is full" 'printf "%s\n" "$err" | grep -qx "tockel
 check "/dev/full is still the device" '[ -c /dev/full ]'
 piped=$("$render" --size 50x50 --time 03:15:00 --out /dev/stdout 2>/dev/null | od -An -tx1 | tr -d " \n")
 check "--out /dev/stdout writes the whole picture into a pipe" '[[ $piped == 89504e470d0a1a0a* ]] && [[ $piped == *49454e44ae426082 ]]'
+
+# The command line is tockel-render's alone: Qt takes none of it (it would
+# read "-platform" as its own and abort), and without XDG_RUNTIME_DIR, which
+# it does not need, it says nothing.
+err=$(env -u XDG_RUNTIME_DIR "$render" --size 10x10 --time 00:00:00 --out -platform --out "$out/q.png" 2>&1); rc=$?
+check "'--out -platform' is a file name, not Qt's option (status $rc: $err)" '[ $rc -eq 0 ] && [ -s "$out/q.png" ]'
+check "without XDG_RUNTIME_DIR nothing on stderr" '[ -z "$err" ]'
 
 # --help: the usage on standard output, status 0, whatever follows it.
 for args in "--help" "-h" "--size 10x10 --help" "--help --bogus"; do
