@@ -11,6 +11,8 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -168,14 +170,24 @@ std::string SessionInstanceName() {
     if (const auto colon = display.rfind(':'); colon != std::string::npos)
       if (const auto dot = display.find('.', colon); dot != std::string::npos) display.erase(dot);
   } else if (const char* w = std::getenv("WAYLAND_DISPLAY"); w && *w) {
+    // A relative name is a socket in the runtime directory, where the
+    // clock's own socket goes too: compositors of one user in two runtime
+    // directories can both be "wayland-1" without meeting here.
     display = std::string("wayland-") + w;
-    // A relative name is a socket in the runtime directory, so compositors
-    // of one user in two runtime directories can both be "wayland-1".
-    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); *w != '/' && run && *run) display += std::string("@") + run;
   }
   // A display's name may hold a path ("unix/:0", a Wayland socket's).
   for (char& c : display)
     if (!(std::isalnum(static_cast<unsigned char>(c)) || c == ':' || c == '.' || c == '-' || c == '_')) c = '_';
+  // A socket's path has room for little more than 100 bytes: a long name
+  // (an absolute Wayland socket's) is known by a hash of itself instead.
+  constexpr std::size_t kLongestName = 40;
+  if (display.size() > kLongestName) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;  // FNV-1a
+    for (const char c : display) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    display = display.substr(0, kLongestName - 17) + "-" + hex;
+  }
   return "tockel-" + display;
 }
 

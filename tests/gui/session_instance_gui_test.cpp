@@ -14,10 +14,12 @@
 
 #include <QCoreApplication>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <future>
 #include <string>
+#include <vector>
 
 #include "core/test_files.h"
 
@@ -133,6 +135,34 @@ TEST_F(SessionInstanceTest, AnotherUserCanNeitherTakeTheDisplayNorReachTheClock)
   QCoreApplication::processEvents();
   EXPECT_EQ(asked, 0);
   EXPECT_EQ(LaterStart(), Result::kAnswered);
+}
+
+// The name becomes a socket's file name, which must fit in a socket address
+// with its directory: a long display name is cut and told apart by a hash.
+TEST(SessionInstanceNameTest, NamesOfEveryDisplayFitASocketAndStayApart) {
+  const std::string long_socket = "/tmp/" + std::string(200, 'w');
+  struct Case {
+    const char* display;
+    const char* wayland;
+  } const cases[] = {{":0", nullptr}, {":0.1", nullptr}, {nullptr, "wayland-1"},
+                     {nullptr, long_socket.c_str()}, {nullptr, (long_socket + "x").c_str()}};
+  std::vector<std::string> names;
+  for (const Case& c : cases) {
+    const char* old_display = std::getenv("DISPLAY");
+    const char* old_wayland = std::getenv("WAYLAND_DISPLAY");
+    const std::string keep_display = old_display ? old_display : "";
+    const std::string keep_wayland = old_wayland ? old_wayland : "";
+    c.display ? setenv("DISPLAY", c.display, 1) : unsetenv("DISPLAY");
+    c.wayland ? setenv("WAYLAND_DISPLAY", c.wayland, 1) : unsetenv("WAYLAND_DISPLAY");
+    names.push_back(SessionInstanceName());
+    old_display ? setenv("DISPLAY", keep_display.c_str(), 1) : unsetenv("DISPLAY");
+    old_wayland ? setenv("WAYLAND_DISPLAY", keep_wayland.c_str(), 1) : unsetenv("WAYLAND_DISPLAY");
+  }
+  EXPECT_EQ(names[0], "tockel-:0");
+  EXPECT_EQ(names[1], "tockel-:0") << "a screen of the display is the same display";
+  EXPECT_EQ(names[2], "tockel-wayland-wayland-1");
+  for (const std::string& n : names) EXPECT_LE(n.size(), 60u) << n;
+  EXPECT_NE(names[3], names[4]);
 }
 
 }  // namespace
