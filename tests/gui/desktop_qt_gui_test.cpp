@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <array>
 #include <chrono>
 #include <limits>
