@@ -186,6 +186,8 @@ drag() {
   xdotool mouseup 1
 }
 
+_focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
 # Message boxes captioned "Tockel".
 message_box() { window_named '^Tockel$'; }
 
@@ -202,8 +204,10 @@ expect_box() {
     sleep 0.3
   done
   [[ $text == *"$1"* ]] || fail "the box says '$text', not '$1'"
+  # Wine gives the keys to the active window: Return once the box is it.
   for _ in 1 2 3 4 5; do
     box=$(message_box) || break
+    wait_for 2 _focused "$box" || true
     xdotool key --window "$box" Return 2>/dev/null || true
     wait_for 2 _no_box && break
   done

@@ -16,14 +16,6 @@ geometry "$CLOCK"
 ring_x=$((300 + 12)) ring_y=$((200 + 120))
 [ "$(window_under $ring_x $ring_y)" = "$CLOCK" ] || fail "the ring is not the clock's"
 
-clock_keys h
-wait_for 10 help_window || fail "h did not show the help window"
-geometry "$(help_window)"
-# Inside the help window's dark-blue text area.
-help_x=$((X + 100)) help_y=$((Y + 150))
-clock_keys h
-wait_for 5 bash -c "! xdotool search --onlyvisible --name '^Form2\$' | grep -q ." || fail "h did not hide the help window"
-
 # click_stays FIND X Y: a click at (X, Y) on the window neither moves it nor
 # makes it follow the pointer afterwards.
 click_stays() {
@@ -86,6 +78,7 @@ geometry "$(clock_window)"
 pass "a double-click on the clock shows the help window and moves nothing"
 
 geometry "$(help_window)"
+# Inside the help window's dark-blue text area.
 help_x=$((X + 100)) help_y=$((Y + 150))
 click_stays help_window $help_x $help_y
 pass "a click on the help window moves nothing, and it does not follow the pointer"

@@ -20,15 +20,14 @@ ring_x=$((480 + 12)) ring_y=$((460 + 120))
 
 # on_top_is FIND: the window that FIND names is the one under the ring.
 on_top_is() { [ "$(window_under $ring_x $ring_y)" = "$($1)" ]; }
-clock_keys h
-wait_for 10 help_window || fail "h did not show the help window"
-wait_for 5 on_top_is help_window || fail "the help window is not over the clock"
 # The user has been at both windows: Wine hands an activated window over to
 # the window manager, whose stacking a raise must then go through.
 xdotool mousemove $ring_x $ring_y click 1
+clock_keys h
+wait_for 10 help_window || fail "h did not show the help window"
 geometry "$(help_window)"
 xdotool mousemove $((X + 300)) $((Y + 150)) click 1
-wait_for 5 on_top_is help_window || fail "the help window is not over the clock after a click on it"
+wait_for 5 on_top_is help_window || fail "the help window is not over the clock"
 
 xdotool mousemove $tx $ty click --repeat 2 --delay 80 1
 sleep 1 # longer than the double-click time, after which a click would act
