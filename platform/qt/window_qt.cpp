@@ -123,7 +123,11 @@ void QtWindow::Show() {
     x11::HintNoQuickSwitch(class_name_);
     quick_switch_hinted_ = true;
   }
-  if (!isVisible()) x11::PrepareStateBeforeMap(NativeId());
+  if (!isVisible()) {
+    x11::PrepareStateBeforeMap(NativeId());
+    x11::DeclareNoFrame(NativeId());
+    ShapeBeforeMap();
+  }
   show();
   ReshapeIfRecreated();
   if (!x11::Available()) SyncFlags();
@@ -452,6 +456,19 @@ void QtWindow::ApplyShape() {
   setMask(region);
 }
 
+// Some compositors (marco's) decide once, when the window manager takes a
+// window in, whether it gets a shadow: a box the size of the window unless
+// it is shaped then. So the window is shaped before every map, with nothing
+// in it until the first frame is known.
+void QtWindow::ShapeBeforeMap() {
+  if (!x11::Available()) return;
+  shaped_id_ = NativeId();
+  if (shape_.Known())
+    x11::SetShape(shaped_id_, shape_.Rects());
+  else
+    x11::SetShape(shaped_id_, {});
+}
+
 // A native window that Qt made anew has no shape yet.
 void QtWindow::ReshapeIfRecreated() {
   if (!x11::Available() || !shape_.Known() || NativeId() == shaped_id_) return;
@@ -487,8 +504,13 @@ void QtWindow::CheckMapped() {
   ReshapeIfRecreated();
   if (!x11::IsViewable(id)) return;
   if (Mapped()) SyncFlags();
-  if (alpha_blend_ && !opacity_written_) {
-    x11::WriteOpacity(id, alpha_);
+  // Once the window manager manages the window, it hears of shape changes:
+  // the shape is set again for it to hear, and then the opacity written,
+  // for an opaque window too, since a compositor may decide on a shadow
+  // only when the opacity changes (see x11::WriteOpacity).
+  if (!opacity_written_) {
+    if (shape_.Known() && id == shaped_id_) x11::SetShape(id, shape_.Rects());
+    x11::WriteOpacity(id, alpha_blend_ ? alpha_ : 255);
     opacity_written_ = true;
   }
   if (!x11::HasSkipStates(id)) {

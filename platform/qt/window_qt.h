@@ -82,6 +82,7 @@ class QtWindow final : public QWidget, public Window {
   void Translucify(const QRect& part);
   const QImage& Shown() const { return native_wayland_ ? translucent_ : frame_; }
   void ApplyShape();
+  void ShapeBeforeMap();
   void ReshapeIfRecreated();
   void WatchMapped();
   void CheckMapped();
