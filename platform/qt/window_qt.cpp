@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QScreen>
 #include <QWindow>
 #include <algorithm>
 #include <cstring>
@@ -62,7 +63,7 @@ QtWindow::QtWindow(QtDesktop& desktop, const WindowOptions& o, WindowEvents& eve
   setAttribute(Qt::WA_NoSystemBackground);
   if (native_wayland_) setAttribute(Qt::WA_TranslucentBackground);
   setWindowTitle(QString::fromStdString(o.title));
-  setGeometry(asked_);
+  FixGeometry();
   if (alpha_blend_ && !native_wayland_) setWindowOpacity(alpha_ / 255.0);
   // Qt writes WM_CLASS from the program's name when it creates the native
   // window; ours must replace it before the window manager first sees it.
@@ -82,6 +83,14 @@ void QtWindow::DesktopChanged() {
 
 void QtWindow::SetGeometry(int left, int top, int width, int height) {
   asked_ = Placeable(left, top, width, height);
+  FixGeometry();
+}
+
+// The size is fixed (minimum and maximum alike in the size hints), so that
+// window managers offer no resize and tiling ones float the window at its
+// own size instead of giving it a tile.
+void QtWindow::FixGeometry() {
+  setFixedSize(asked_.size());
   setGeometry(asked_);
 }
 
@@ -124,6 +133,8 @@ void QtWindow::Show() {
     quick_switch_hinted_ = true;
   }
   if (!isVisible()) {
+    placed_ = asked_.topLeft();
+    place_checked_ = false;
     x11::PrepareStateBeforeMap(NativeId());
     x11::DeclareNoFrame(NativeId());
     ShapeBeforeMap();
@@ -476,6 +487,26 @@ void QtWindow::ReshapeIfRecreated() {
   x11::SetShape(shaped_id_, shape_.Rects());
 }
 
+// A window manager that makes room for a frame and a title bar and then
+// leaves them off (i3 does, for a window without decorations) maps the window
+// that far from where it was asked to be; the clock would save the shifted
+// place and creep further on every start. A window that fits on a screen
+// where it was asked to be has no reason to be put elsewhere, so it is asked
+// there once more, which such a window manager grants. A window that does
+// not fit is left where the window manager put it.
+void QtWindow::KeepPlace() {
+  if (place_checked_ || move_ != MoveState::None) return;
+  if (geometry().topLeft() == placed_) return;
+  place_checked_ = true;
+  const QRect wanted(placed_, size());
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen->geometry().contains(wanted)) {
+      move(placed_);
+      return;
+    }
+  }
+}
+
 // The window manager forgets the skip-taskbar state whenever the window is
 // withdrawn and honours requests only once it manages the window; and a
 // compositor behind icewm blends a window only if its opacity is written
@@ -503,6 +534,7 @@ void QtWindow::CheckMapped() {
   }
   ReshapeIfRecreated();
   if (!x11::IsViewable(id)) return;
+  KeepPlace();
   if (Mapped()) SyncFlags();
   // Once the window manager manages the window, it hears of shape changes:
   // the shape is set again for it to hear, and then the opacity written,

@@ -84,6 +84,8 @@ class QtWindow final : public QWidget, public Window {
   void ApplyShape();
   void ShapeBeforeMap();
   void ReshapeIfRecreated();
+  void KeepPlace();
+  void FixGeometry();
   void WatchMapped();
   void CheckMapped();
 
@@ -115,6 +117,10 @@ class QtWindow final : public QWidget, public Window {
   int watch_ticks_ = 0;
   int settled_ = 0;
   bool opacity_written_ = false;
+  // Where the window was asked to be when it was last shown, and whether the
+  // window manager's first placement has been checked against it.
+  QPoint placed_;
+  bool place_checked_ = true;
   bool quick_switch_hinted_ = false;
   // The widget's stay-on-top flag is not yet the QWindow's.
   bool flags_pending_ = false;

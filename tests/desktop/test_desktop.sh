@@ -54,6 +54,17 @@ clock_sees_through() {
   python3 "$HERE/see_through.py" "$_tmp/b.rgb" "$_tmp/a.rgb" "$WIDTH" "$HEIGHT" "${pictures[@]}" >"$_tmp/why"
 }
 
+# bare ID: the window manager drew no frame or title bar around the window:
+# the window is a child of the root, or of a frame exactly its size.
+bare() {
+  local parent
+  parent=$(xwininfo -children -id "$1" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+  xwininfo -children -id "$1" | grep -q 'Parent window id: .*(the root window)' && return 0
+  geometry "$1"
+  local size="$WIDTH $HEIGHT"
+  [ "$(xwininfo -id "$parent" | sed -n 's/^ *Width: //p; s/^ *Height: //p' | tr '\n' ' ')" = "$size " ]
+}
+
 help_window() { search_windows --onlyvisible --class '^TForm2$' | head -n 1; }
 help_sees_through() {
   geometry "$HELP"
@@ -74,16 +85,18 @@ for round in opaque default; do
   start_tockel
   wait_for 10 geometry_is "$CLOCK" 240 140 239 239 ||
     fail "$round: the clock is ${WIDTH}x$HEIGHT at ($X, $Y), not 239x239 at (240, 140)"
+  wait_for 10 bare "$CLOCK" || fail "$round: the clock has a frame: $(xwininfo -tree -id "$CLOCK" | grep Parent)"
   wait_for 10 clock_sees_through || fail "$round: the clock hides what is behind it: $(cat "$_tmp/why")"
-  pass "$round: the clock at (240, 140), see-through where yellow: $(cat "$_tmp/why")"
+  pass "$round: the clock at (240, 140), no frame, see-through where yellow: $(cat "$_tmp/why")"
 
   type_keys "$CLOCK" h
   wait_for 10 help_window || fail "$round: h showed no help window"
   HELP=$(help_window)
+  wait_for 10 bare "$HELP" || fail "$round: the help window has a frame: $(xwininfo -tree -id "$HELP" | grep Parent)"
   wait_for 10 help_sees_through || fail "$round: the help window hides what is behind it: $(cat "$_tmp/why")"
   geometry "$HELP"
   first_place="$X $Y $WIDTH $HEIGHT"
-  pass "$round: the help window ($first_place), see-through where yellow: $(cat "$_tmp/why")"
+  pass "$round: the help window ($first_place), no frame, see-through where yellow: $(cat "$_tmp/why")"
   type_keys "$CLOCK" Escape
   wait_for 10 bash -c "! xdotool search --onlyvisible --class '^TForm2$' >/dev/null 2>&1" ||
     fail "$round: Escape did not hide the help window"

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <array>
 #include <chrono>
 #include <limits>
@@ -161,9 +162,10 @@ TEST_F(QtDesktopTest, TheProgramDoesNotHearItsOwnGeometryBack) {
   EXPECT_EQ(window->Left(), 70);
   EXPECT_EQ(window->Top(), 80);
 
-  // A change the program did not ask for is reported.
+  // A change the program did not ask for is reported; the size comes as the
+  // window system's, which the widget's fixed size does not bound.
   widget_->move(5, 6);
-  widget_->resize(33, 44);
+  widget_->windowHandle()->resize(33, 44);
   ASSERT_TRUE(WaitFor([&] { return !events_.moved.empty() && !events_.resized.empty(); }));
   EXPECT_EQ(events_.moved.back(), std::make_pair(5, 6));
   EXPECT_EQ(events_.resized.back(), std::make_pair(33, 44));
