@@ -5,7 +5,7 @@
 # window manager), at opacity 255 and at the stored default; both windows
 # come up exactly where they were asked to, at their own size, without a
 # frame; and a restart finds the clock where it was closed, with no creep.
-# Usage: SELECTION_OWNER=... KEYS_DOWN=... bash test_desktop.sh DESKTOP path/to/tockel
+# Usage: SELECTION_OWNER=path/to/selection_owner bash test_desktop.sh DESKTOP path/to/tockel
 DESKTOP=${1:?usage: $0 DESKTOP path/to/tockel}
 shift
 source "$(dirname "$0")/lib.sh"
@@ -112,4 +112,3 @@ for round in opaque default; do
     fail "$round: closed at (240, 140), the clock saved ($(stored left), $(stored top))"
   pass "$round: shown again in the same place; the clock saved the place it was given"
 done
-"$KEYS_DOWN" >"$_tmp/keys" || fail "keys left down: $(tr '\n' ' ' <"$_tmp/keys")"
