@@ -75,8 +75,15 @@ start_tockel() { launch_clock 30 wine "$TOCKEL"; }
 # await_exit WHAT: waits until the clock has ended, with status 0.
 await_exit() { await_clock_exit 15 "$1"; }
 
+# Wine may give the clock a new X window right after it is mapped (see
+# clock_keys), and a key sent to the old one is lost: if the clock still has
+# a window a while after Escape, the key is sent once more.
 stop_tockel() {
   clock_keys Escape
+  if ! wait_for 5 _gone "$TOCKEL_PID" && clock_window >/dev/null; then
+    echo "note: the clock still runs 5 s after Escape: sent again" >&2
+    clock_keys Escape
+  fi
   await_exit "after Escape"
 }
 
@@ -90,7 +97,9 @@ clock_window() { xdotool search --onlyvisible --name '^tockelFORM$' 2>/dev/null 
 # give a Win32 window a new X window (after a message box, for one), so the
 # window is looked up again for each key; CLOCK follows it. Press and release
 # go separately: a key that closes the clock (Escape) takes its window away
-# before its release, which then has nowhere to go and is not needed.
+# before its release, which then has nowhere to go. xdotool presses a key
+# into the focused window through the server, which then holds it down until
+# a release: so every key is also released through the server.
 clock_keys() {
   local key sent
   for key in "$@"; do
@@ -101,6 +110,7 @@ clock_keys() {
       if xdotool keydown --window "$CLOCK" "$key" 2>/dev/null; then
         sent=yes
         xdotool keyup --window "$CLOCK" "$key" 2>/dev/null || true
+        xdotool keyup "$key"
         break
       fi
       sleep 0.2
