@@ -36,8 +36,14 @@ trap _cleanup EXIT
 
 _harness_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 _keys_down() { python3 "$_harness_dir/keys_down.py"; }
-# The releases of the last keys may still be on their way.
-_no_key_down() { wait_for 2 _keys_down; }
+# The releases of the last keys may still be on their way. A display that
+# no longer answers holds no keys either.
+_no_key_down() { wait_for 2 _keys_not_held; }
+_keys_not_held() {
+  local status=0
+  _keys_down >/dev/null 2>&1 || status=$?
+  [ "$status" -ne 1 ]
+}
 
 fail() {
   echo "FAIL: $TEST_NAME: $*" >&2

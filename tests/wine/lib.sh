@@ -75,15 +75,8 @@ start_tockel() { launch_clock 30 wine "$TOCKEL"; }
 # await_exit WHAT: waits until the clock has ended, with status 0.
 await_exit() { await_clock_exit 15 "$1"; }
 
-# Wine may give the clock a new X window right after it is mapped (see
-# clock_keys), and a key sent to the old one is lost: if the clock still has
-# a window a while after Escape, the key is sent once more.
 stop_tockel() {
   clock_keys Escape
-  if ! wait_for 5 _gone "$TOCKEL_PID" && clock_window >/dev/null; then
-    echo "note: the clock still runs 5 s after Escape: sent again" >&2
-    clock_keys Escape
-  fi
   await_exit "after Escape"
 }
 
@@ -107,6 +100,13 @@ clock_keys() {
     for _ in 1 2 3 4 5; do
       wait_for 5 clock_window || fail "no clock window to type $key into"
       CLOCK=$(clock_window)
+      # Wine hands keys to the window it holds in front, which a window
+      # just mapped may not be yet. Activated through the window manager, a
+      # managed window is told to take the focus, which Wine makes the
+      # front; an unmanaged one (a popup Wine has not handed over yet)
+      # becomes the front when it gets the X focus.
+      timeout 5 xdotool windowactivate --sync "$CLOCK" 2>/dev/null ||
+        timeout 5 xdotool windowfocus --sync "$CLOCK" 2>/dev/null || true
       if xdotool keydown --window "$CLOCK" "$key" 2>/dev/null; then
         sent=yes
         xdotool keyup --window "$CLOCK" "$key" 2>/dev/null || true
