@@ -171,6 +171,18 @@ TEST_F(QtDesktopTest, TheProgramDoesNotHearItsOwnGeometryBack) {
   EXPECT_EQ(events_.resized.back(), std::make_pair(33, 44));
 }
 
+// Minimum and maximum size alike, renewed with every size the program asks
+// for: window managers then offer no resize, and tiling ones float the window.
+TEST_F(QtDesktopTest, TheSizeIsFixedAtEverySizeAskedFor) {
+  auto window = NewWindow(50, 50);
+  for (const QSize size : {QSize(50, 50), QSize(90, 90), QSize(32, 40)}) {
+    window->SetGeometry(10, 20, size.width(), size.height());
+    EXPECT_EQ(widget_->minimumSize(), size);
+    EXPECT_EQ(widget_->maximumSize(), size);
+    EXPECT_EQ(widget_->size(), size);
+  }
+}
+
 // Stored settings can hold any position and size. What reaches the window is
 // what X can hold (16-bit positions and sizes), computed without overflow:
 // the sanitizer build stops at the first signed overflow.
