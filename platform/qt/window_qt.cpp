@@ -83,6 +83,7 @@ void QtWindow::DesktopChanged() {
 
 void QtWindow::SetGeometry(int left, int top, int width, int height) {
   asked_ = Placeable(left, top, width, height);
+  place_checked_ = true;  // a place the program asks for now stands
   FixGeometry();
 }
 
@@ -219,6 +220,7 @@ void QtWindow::ReleaseCapture() {
 void QtWindow::StartMove() {
   if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) return;
   move_ = MoveState::Pending;
+  place_checked_ = true;  // and so does a place the user drags it to
   move_mouse_ = QCursor::pos();
   move_window_ = geometry().topLeft();
 }
@@ -493,7 +495,8 @@ void QtWindow::ReshapeIfRecreated() {
 // place and creep further on every start. A window that fits on a screen
 // where it was asked to be has no reason to be put elsewhere, so it is asked
 // there once more, which such a window manager grants. A window that does
-// not fit is left where the window manager put it.
+// not fit is left where the window manager put it, and once the program or
+// the user has moved the window, its place is theirs.
 void QtWindow::KeepPlace() {
   if (place_checked_ || move_ != MoveState::None) return;
   if (geometry().topLeft() == placed_) return;
