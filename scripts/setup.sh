@@ -20,6 +20,11 @@ package_tools=(dpkg-dev file)
 # run time, which --no-install-recommends would otherwise leave out.
 windows=(g++-mingw-w64-x86-64-posix googletest wine64 wine libxrender1 libxcomposite1 libxrandr2 libxi6
          libxcursor1 libxinerama1 libxfixes3)
+# The desktops the window tests run the clock under (tests/desktop/desktops.sh):
+# muffin reads its settings' schema from cinnamon-settings-daemon, marco from
+# mate-settings-daemon-common; xlogo (x11-apps) is the window behind the clock.
+desktops=(xfwm4 xfce4-panel kwin-x11 mutter marco mate-settings-daemon-common muffin cinnamon-settings-daemon
+          openbox tint2 i3-wm dbus-daemon x11-apps)
 case "$what" in
   run) ;;
   package) packages+=("${package_tools[@]}") ;;
@@ -28,7 +33,7 @@ case "$what" in
     packages+=(googletest libgtest-dev xvfb xauth xdotool x11-utils icewm xcompmgr imagemagick
                python3 python3-fonttools g++-aarch64-linux-gnu qemu-user clang
                weston xwayland x11-xserver-utils sway grim wtype
-               "${package_tools[@]}" lintian desktop-file-utils appstream man-db xclip "${windows[@]}")
+               "${package_tools[@]}" lintian desktop-file-utils appstream man-db xclip "${windows[@]}" "${desktops[@]}")
     # libFuzzer for the settings fuzzer; without it the fuzzer runs its seeds only.
     if [ $list -eq 0 ] && apt-cache show libclang-rt-14-dev >/dev/null 2>&1; then packages+=(libclang-rt-14-dev); fi
     [ "$what" = bench ] && packages+=(libbenchmark-dev x11-apps procps)

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QScreen>
 #include <QWindow>
 #include <algorithm>
 #include <cstring>
@@ -62,7 +63,7 @@ QtWindow::QtWindow(QtDesktop& desktop, const WindowOptions& o, WindowEvents& eve
   setAttribute(Qt::WA_NoSystemBackground);
   if (native_wayland_) setAttribute(Qt::WA_TranslucentBackground);
   setWindowTitle(QString::fromStdString(o.title));
-  Place(asked_);
+  FixGeometry();
   if (alpha_blend_ && !native_wayland_) setWindowOpacity(alpha_ / 255.0);
   // Qt writes WM_CLASS from the program's name when it creates the native
   // window; ours must replace it before the window manager first sees it.
@@ -82,17 +83,18 @@ void QtWindow::DesktopChanged() {
 
 void QtWindow::SetGeometry(int left, int top, int width, int height) {
   asked_ = Placeable(left, top, width, height);
-  Place(asked_);
+  place_checked_ = true;  // a place the program asks for now stands
+  FixGeometry();
 }
 
-// A window whose smallest size is its largest is one that tiling
-// compositors float at its own size instead of stretching it over a tile
-// (sway does so for an xdg toplevel, as tiling window managers do on X11):
-// the size hints say so on every change of size. Set first, since Qt
-// bounds a new geometry by the hints in force.
-void QtWindow::Place(const QRect& r) {
-  setFixedSize(r.size());
-  setGeometry(r);
+// The size is fixed (minimum and maximum alike in the size hints), so that
+// window managers offer no resize and tiling ones float the window at its
+// own size instead of giving it a tile (sway does so for an xdg toplevel, as
+// i3 does on X11). The hints go first, since Qt bounds a new geometry by the
+// hints in force.
+void QtWindow::FixGeometry() {
+  setFixedSize(asked_.size());
+  setGeometry(asked_);
 }
 
 void QtWindow::SetAlphaBlendValue(std::uint8_t value) {
@@ -133,7 +135,13 @@ void QtWindow::Show() {
     x11::HintNoQuickSwitch(class_name_);
     quick_switch_hinted_ = true;
   }
-  if (!isVisible()) x11::PrepareStateBeforeMap(NativeId());
+  if (!isVisible()) {
+    placed_ = asked_.topLeft();
+    place_checked_ = false;
+    x11::PrepareStateBeforeMap(NativeId());
+    x11::DeclareNoFrame(NativeId());
+    ShapeBeforeMap();
+  }
   show();
   ReshapeIfRecreated();
   if (!x11::Available()) SyncFlags();
@@ -214,6 +222,7 @@ void QtWindow::ReleaseCapture() {
 void QtWindow::StartMove() {
   if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) return;
   move_ = MoveState::Pending;
+  place_checked_ = true;  // and so does a place the user drags it to
   move_mouse_ = QCursor::pos();
   move_window_ = geometry().topLeft();
 }
@@ -466,11 +475,45 @@ void QtWindow::ApplyShape() {
   windowHandle()->setMask(region);
 }
 
+// Some compositors (marco's) decide once, when the window manager takes a
+// window in, whether it gets a shadow: a box the size of the window unless
+// it is shaped then. So the window is shaped before every map, with nothing
+// in it until the first frame is known.
+void QtWindow::ShapeBeforeMap() {
+  if (!x11::Available()) return;
+  shaped_id_ = NativeId();
+  if (shape_.Known())
+    x11::SetShape(shaped_id_, shape_.Rects());
+  else
+    x11::SetShape(shaped_id_, {});
+}
+
 // A native window that Qt made anew has no shape yet.
 void QtWindow::ReshapeIfRecreated() {
   if (!x11::Available() || !shape_.Known() || NativeId() == shaped_id_) return;
   shaped_id_ = NativeId();
   x11::SetShape(shaped_id_, shape_.Rects());
+}
+
+// A window manager that makes room for a frame and a title bar and then
+// leaves them off (i3 does, for a window without decorations) maps the window
+// that far from where it was asked to be; the clock would save the shifted
+// place and creep further on every start. A window that fits on a screen
+// where it was asked to be has no reason to be put elsewhere, so it is asked
+// there once more, which such a window manager grants. A window that does
+// not fit is left where the window manager put it, and once the program or
+// the user has moved the window, its place is theirs.
+void QtWindow::KeepPlace() {
+  if (place_checked_ || move_ != MoveState::None) return;
+  if (geometry().topLeft() == placed_) return;
+  place_checked_ = true;
+  const QRect wanted(placed_, size());
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen->geometry().contains(wanted)) {
+      move(placed_);
+      return;
+    }
+  }
 }
 
 // The window manager forgets the skip-taskbar state whenever the window is
@@ -500,9 +543,15 @@ void QtWindow::CheckMapped() {
   }
   ReshapeIfRecreated();
   if (!x11::IsViewable(id)) return;
+  KeepPlace();
   if (Mapped()) SyncFlags();
-  if (alpha_blend_ && !opacity_written_) {
-    x11::WriteOpacity(id, alpha_);
+  // Once the window manager manages the window, it hears of shape changes:
+  // the shape is set again for it to hear, and then the opacity written,
+  // for an opaque window too, since a compositor may decide on a shadow
+  // only when the opacity changes (see x11::WriteOpacity).
+  if (!opacity_written_) {
+    if (shape_.Known() && id == shaped_id_) x11::SetShape(id, shape_.Rects());
+    x11::WriteOpacity(id, alpha_blend_ ? alpha_ : 255);
     opacity_written_ = true;
   }
   if (!x11::HasSkipStates(id)) {

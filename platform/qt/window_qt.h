@@ -72,7 +72,6 @@ class QtWindow final : public QWidget, public Window {
  private:
   void Handle(const std::function<void()>& f) { RunHandler(desktop_, f); }
   void MoveTo(QPoint p);
-  void Place(const QRect& r);
   QImage* BackingImage();
   void CopyInto(QImage& image, std::span<const QRect> parts) const;
   bool DrawDirectly(std::span<const TRect> changed, bool reshaped);
@@ -85,7 +84,10 @@ class QtWindow final : public QWidget, public Window {
   void Translucify(const QRect& part);
   const QImage& Shown() const { return native_wayland_ ? translucent_ : frame_; }
   void ApplyShape();
+  void ShapeBeforeMap();
   void ReshapeIfRecreated();
+  void KeepPlace();
+  void FixGeometry();
   void WatchMapped();
   void CheckMapped();
 
@@ -118,6 +120,10 @@ class QtWindow final : public QWidget, public Window {
   int watch_ticks_ = 0;
   int settled_ = 0;
   bool opacity_written_ = false;
+  // Where the window was asked to be when it was last shown, and whether the
+  // window manager's first placement has been checked against it.
+  QPoint placed_;
+  bool place_checked_ = true;
   bool quick_switch_hinted_ = false;
   // The widget's stay-on-top flag is not yet the QWindow's.
   bool flags_pending_ = false;

@@ -105,6 +105,15 @@ void PrepareStateBeforeMap(WId window) {
                       static_cast<std::uint32_t>(atoms.size()), atoms.data());
 }
 
+void DeclareNoFrame(WId window) {
+  xcb_connection_t* c = Connection();
+  if (!c) return;
+  // Left, right, top, bottom.
+  const std::uint32_t extents[4] = {0, 0, 0, 0};
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, Win(window), Atom(c, "_GTK_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 32, 4,
+                      extents);
+}
+
 void HintNoQuickSwitch(const std::string& name) {
   xcb_connection_t* c = Connection();
   if (!c || name.empty()) return;
@@ -164,13 +173,9 @@ bool IsViewable(WId window) {
 void WriteOpacity(WId window, std::uint8_t value) {
   xcb_connection_t* c = Connection();
   if (!c) return;
-  const xcb_atom_t opacity = Atom(c, "_NET_WM_WINDOW_OPACITY");
-  if (value == 255) {
-    xcb_delete_property(c, Win(window), opacity);
-  } else {
-    const std::uint32_t v = value * 0x01010101u;
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, Win(window), opacity, XCB_ATOM_CARDINAL, 32, 1, &v);
-  }
+  const std::uint32_t v = value * 0x01010101u;
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, Win(window), Atom(c, "_NET_WM_WINDOW_OPACITY"), XCB_ATOM_CARDINAL,
+                      32, 1, &v);
   xcb_flush(c);
 }
 

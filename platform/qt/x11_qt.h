@@ -25,6 +25,15 @@ void SetClassHint(WId window, const std::string& name);
 // never let a window drop that one if it had it when mapped.
 void PrepareStateBeforeMap(WId window);
 
+// Declares, on a window that is not mapped yet, that it draws all of itself
+// and wants nothing drawn around it: _GTK_FRAME_EXTENTS of zero on every
+// side. Compositing window managers of the GNOME family (mutter, muffin,
+// marco) draw a shadow around any opaque window without a frame unless it
+// has this property, which tells them the client draws its own edge; a
+// shadow would darken the see-through parts of the window. See
+// docs/desktops.md for what each window manager reads.
+void DeclareNoFrame(WId window);
+
 // Asks icewm to leave windows of this WM_CLASS name out of its Alt+Tab
 // list. icewm reads no EWMH state or type for that that a clock can bear
 // (see DESKTOP-NOTES.md), only its own hints: triples "class.instance",
@@ -42,8 +51,11 @@ bool HasSkipStates(WId window);
 // The window (or, once reparented, its frame) is mapped and viewable.
 bool IsViewable(WId window);
 
-// Writes _NET_WM_WINDOW_OPACITY as Qt does (value x 0x01010101, removed for
-// 255). Rewriting the same value still notifies the compositor.
+// Writes _NET_WM_WINDOW_OPACITY (value x 0x01010101), also for 255, where Qt
+// would remove it: every write notifies the compositor, and marco decides
+// again on that notice, and only then, whether a window gets a shadow (a box
+// the size of the window, left out for a shaped one); removing a property
+// that is not there notifies nobody.
 void WriteOpacity(WId window, std::uint8_t value);
 
 // Sets the window's shape to the union of rects, which must be in y-x banded

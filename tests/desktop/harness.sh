@@ -10,6 +10,11 @@ _tmp=$(mktemp -d "/tmp/tockel-${TEST_NAME}.XXXXXX")
 
 _cleanup() {
   local status=$? i
+  # A key left down would reach the next window that takes the focus.
+  if [ "$status" -eq 0 ] && [ -n "${DISPLAY:-}" ] && ! _no_key_down; then
+    echo "FAIL: $TEST_NAME: keys left down: $(_keys_down | tr '\n' ' ')" >&2
+    status=1
+  fi
   if declare -F _before_cleanup >/dev/null; then _before_cleanup; fi
   for ((i = ${#_started[@]} - 1; i >= 0; i--)); do
     kill "${_started[i]}" 2>/dev/null || true
@@ -28,6 +33,17 @@ _cleanup() {
   exit "$status"
 }
 trap _cleanup EXIT
+
+_harness_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+_keys_down() { python3 "$_harness_dir/keys_down.py"; }
+# The releases of the last keys may still be on their way. A display that
+# no longer answers holds no keys either.
+_no_key_down() { wait_for 2 _keys_not_held; }
+_keys_not_held() {
+  local status=0
+  _keys_down >/dev/null 2>&1 || status=$?
+  [ "$status" -ne 1 ]
+}
 
 fail() {
   echo "FAIL: $TEST_NAME: $*" >&2

@@ -157,12 +157,19 @@ stacking_above() {
 }
 
 # type_keys ID KEYS...: focuses the window and types each key (xdotool names).
+# The window manager may announce the window active before it moves the X
+# focus there, and Qt hands a key to the window it last heard took the focus:
+# so the keys wait until the X focus is on the window. xdotool presses and
+# releases each key through the server, so no key stays down when it closes
+# the window.
 type_keys() {
   local id=$1
   shift
   xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+  wait_for 5 _focused "$id" || xdotool windowfocus --sync "$id"
   xdotool key --clearmodifiers --delay 30 "$@"
 }
+_focused() { [ "$(xdotool getwindowfocus -f)" = "$1" ]; }
 
 # The settings file and font file of this test's user.
 SETTINGS="$XDG_CONFIG_HOME/Quolmi/Tockel.conf"

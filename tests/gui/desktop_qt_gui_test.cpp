@@ -164,18 +164,26 @@ TEST_F(QtDesktopTest, TheProgramDoesNotHearItsOwnGeometryBack) {
   EXPECT_TRUE(events_.moved.empty());
   EXPECT_EQ(window->Left(), 70);
   EXPECT_EQ(window->Top(), 80);
-  // One size, the smallest and the largest alike: tiling desktops float such
-  // a window at its own size.
-  EXPECT_EQ(widget_->minimumSize(), QSize(90, 90));
-  EXPECT_EQ(widget_->maximumSize(), QSize(90, 90));
-
   // A change the program did not ask for is reported (the size forced, as by
-  // a compositor that goes over the size hints).
+  // a compositor that goes over the size hints); the size comes as the
+  // window system's, which the widget's fixed size does not bound.
   widget_->move(5, 6);
-  widget_->setFixedSize(33, 44);
+  widget_->windowHandle()->resize(33, 44);
   ASSERT_TRUE(WaitFor([&] { return !events_.moved.empty() && !events_.resized.empty(); }));
   EXPECT_EQ(events_.moved.back(), std::make_pair(5, 6));
   EXPECT_EQ(events_.resized.back(), std::make_pair(33, 44));
+}
+
+// Minimum and maximum size alike, renewed with every size the program asks
+// for: window managers then offer no resize, and tiling ones float the window.
+TEST_F(QtDesktopTest, TheSizeIsFixedAtEverySizeAskedFor) {
+  auto window = NewWindow(50, 50);
+  for (const QSize size : {QSize(50, 50), QSize(90, 90), QSize(32, 40)}) {
+    window->SetGeometry(10, 20, size.width(), size.height());
+    EXPECT_EQ(widget_->minimumSize(), size);
+    EXPECT_EQ(widget_->maximumSize(), size);
+    EXPECT_EQ(widget_->size(), size);
+  }
 }
 
 // Stored settings can hold any position and size. What reaches the window is

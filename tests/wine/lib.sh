@@ -90,7 +90,9 @@ clock_window() { xdotool search --onlyvisible --name '^tockelFORM$' 2>/dev/null 
 # give a Win32 window a new X window (after a message box, for one), so the
 # window is looked up again for each key; CLOCK follows it. Press and release
 # go separately: a key that closes the clock (Escape) takes its window away
-# before its release, which then has nowhere to go and is not needed.
+# before its release, which then has nowhere to go. xdotool presses a key
+# into the focused window through the server, which then holds it down until
+# a release: so every key is also released through the server.
 clock_keys() {
   local key sent
   for key in "$@"; do
@@ -98,9 +100,17 @@ clock_keys() {
     for _ in 1 2 3 4 5; do
       wait_for 5 clock_window || fail "no clock window to type $key into"
       CLOCK=$(clock_window)
+      # Wine hands keys to the window it holds in front, which a window
+      # just mapped may not be yet. Activated through the window manager, a
+      # managed window is told to take the focus, which Wine makes the
+      # front; an unmanaged one (a popup Wine has not handed over yet)
+      # becomes the front when it gets the X focus.
+      timeout 5 xdotool windowactivate --sync "$CLOCK" 2>/dev/null ||
+        timeout 5 xdotool windowfocus --sync "$CLOCK" 2>/dev/null || true
       if xdotool keydown --window "$CLOCK" "$key" 2>/dev/null; then
         sent=yes
         xdotool keyup --window "$CLOCK" "$key" 2>/dev/null || true
+        xdotool keyup "$key"
         break
       fi
       sleep 0.2
