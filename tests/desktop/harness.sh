@@ -102,7 +102,7 @@ _viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
 
 # geometry ID: sets X, Y, WIDTH, HEIGHT (screen position of the client area).
 geometry() {
-  local X0 Y0 WIDTH0 HEIGHT0
+  local X0= Y0= WIDTH0= HEIGHT0=  # empty, not unset, when the window has gone
   eval "$(xdotool getwindowgeometry --shell "$1" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=\([0-9-]*\)$/\10=\2/p')"
   X=$X0 Y=$Y0 WIDTH=$WIDTH0 HEIGHT=$HEIGHT0
 }

@@ -150,6 +150,26 @@ store_place() {
 # The help window, when shown (Wine names it after its title).
 help_window() { xdotool search --onlyvisible --name '^Form2$' 2>/dev/null | tail -n 1 | grep .; }
 
+# click_clock: a click on the clock's ring, as a user makes it the active
+# window (Wine gives keys to the active window, whatever X window an event
+# names; a clock that has just come up under load may not be it yet).
+click_clock() {
+  geometry "$(clock_window)"
+  xdotool mousemove $((X + WIDTH * 12 / 239)) $((Y + HEIGHT / 2)) click 1
+}
+
+# show_help: "h" typed into the clicked clock until the help window shows:
+# the activation may come a little after the click, and "h" in the clock only
+# shows, so a repeat does no harm.
+show_help() {
+  click_clock
+  _h_shows() {
+    xdotool key --window "$(clock_window)" h 2>/dev/null
+    wait_for 1 help_window
+  }
+  wait_for 10 _h_shows || fail "h did not show the help window"
+}
+
 # popup_menu: the clock's open popup menu: a mapped override-redirect window
 # of the program without a title (the program's windows have titles).
 popup_menu() {
@@ -217,6 +237,9 @@ expect_box() {
   # Wine gives the keys to the active window: Return once the box is it.
   for _ in 1 2 3 4 5; do
     box=$(message_box) || break
+    # A click on the box's text makes it the active window.
+    geometry "$box"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 4)) click 1
     wait_for 2 _focused "$box" || true
     xdotool key --window "$box" Return 2>/dev/null || true
     wait_for 2 _no_box && break

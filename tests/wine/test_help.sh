@@ -16,8 +16,7 @@ wait_for 5 geometry_is "$CLOCK" 10 10 239 239 || fail "clock at ($X, $Y) ${WIDTH
 hidden() { ! help_window; }
 hidden || fail "the help window is shown before it is asked for"
 
-clock_keys h
-wait_for 10 help_window || fail "h did not show the help window"
+show_help
 # 340 x 294 centred on the 1280 x 1024 screen.
 wait_for 5 geometry_is "$(help_window)" 470 365 340 294 || fail "help window at ($X, $Y) ${WIDTH}x$HEIGHT"
 wait_for 5 bash -c "xprop -id $(help_window) _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR" ||
@@ -80,8 +79,7 @@ pass "the help window's Quit closes the clock, which saves what the help window'
 
 # Escape typed into the help window hides it and leaves the clock running.
 start_tockel
-clock_keys h
-wait_for 10 help_window || fail "h did not show the help window after the restart"
+show_help
 help_keys Escape
 wait_for 5 hidden || fail "Escape in the help window did not hide it"
 sleep 0.5 # an end that must not come: give it time

@@ -14,8 +14,7 @@ start_tockel
 FIRST=$TOCKEL_PID
 ring_x=$((480 + 12)) ring_y=$((460 + 120))
 on_top_is() { [ "$(window_under $ring_x $ring_y)" = "$($1)" ]; }
-clock_keys h
-wait_for 10 help_window || fail "h did not show the help window"
+show_help
 geometry "$(help_window)"
 xdotool mousemove $((X + 300)) $((Y + 150)) click 1
 wait_for 5 on_top_is help_window || fail "the help window is not over the clock"
@@ -30,17 +29,25 @@ pass "a second start ends with status 0 and brings the running clock over its he
 clock_keys Escape Escape
 await_exit "after Escape, Escape"
 
+# quit_from_menu: "Quit" from the clock's menu (the mouse reaches the clock
+# whichever window is active; keys do not).
+quit_from_menu() {
+  geometry "$(clock_window)"
+  xdotool mousemove $((X + WIDTH * 12 / 239)) $((Y + HEIGHT / 2)) click 3
+  wait_for 5 popup_menu || fail "no menu after a right click on the clock"
+  click_menu_item 3 4
+}
+
 # A lasting key cannot be made below a volatile one: the save fails.
 wine reg delete 'HKCU\Software\Quolmi' /f >/dev/null 2>&1 || fail "reg delete"
 "${VOLATILE_KEY[@]}" 'Software\Quolmi' || fail "could not make a volatile key"
 start_tockel
-clock_keys Escape
+quit_from_menu
 expect_box "Failed to create key Software\\Quolmi\\Tockel."
 sleep 0.5 # an end that must not come: give it time
 kill -0 "$TOCKEL_PID" || fail "the clock ended although it could not save"
 pass "a close that cannot save says \"Failed to create key ...\" and the clock stays"
-xdotool mousemove $ring_x $ring_y click 1 # the box took the focus; a click gives it back
-clock_keys Escape
+quit_from_menu
 expect_box "Failed to create key Software\\Quolmi\\Tockel."
 await_exit "after the second close"
 pass "the second close says it again and ends the clock"

@@ -23,8 +23,7 @@ on_top_is() { [ "$(window_under $ring_x $ring_y)" = "$($1)" ]; }
 # The user has been at both windows: Wine hands an activated window over to
 # the window manager, whose stacking a raise must then go through.
 xdotool mousemove $ring_x $ring_y click 1
-clock_keys h
-wait_for 10 help_window || fail "h did not show the help window"
+show_help
 geometry "$(help_window)"
 xdotool mousemove $((X + 300)) $((Y + 150)) click 1
 wait_for 5 on_top_is help_window || fail "the help window is not over the clock"
