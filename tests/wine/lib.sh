@@ -52,6 +52,9 @@ start_x() {
   DISPLAY=":$(tr -dc 0-9 <"$number")"
   export DISPLAY
   wait_for 10 xdpyinfo || fail "display $DISPLAY does not answer"
+  # A key held past the repeat delay under load would type itself again
+  # (an Escape that hides the help window, then closes the clock).
+  xset r off
   mkdir -p "$HOME/.icewm"
   cat >"$HOME/.icewm/preferences" <<'PREFS'
 ShowTaskBar=1
@@ -83,7 +86,18 @@ stop_tockel() {
 # Wine names each X window after its Win32 window's title.
 window_named() { xdotool search --name "$1" 2>/dev/null | head -n 1 | grep .; }
 # The mapped one: Wine may keep an unmapped X window of the same name.
-clock_window() { xdotool search --onlyvisible --name '^tockelFORM$' 2>/dev/null | tail -n 1 | grep .; }
+clock_window() { _visible_named '^tockelFORM$'; }
+# _visible_named NAME: the last mapped window of that name; xdotool's search
+# fails now and then when a window goes while it walks the tree (Wine
+# replaces a window's X window at times), so it is asked up to five times.
+_visible_named() {
+  local id
+  for _ in 1 2 3 4 5; do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1) && [ -n "$id" ] && echo "$id" && return 0
+    sleep 0.05
+  done
+  return 1
+}
 
 # clock_keys KEYS...: the keys sent to the clock window (Wine takes them from
 # a synthetic event as from the keyboard, whatever has the focus). Wine may
@@ -148,7 +162,7 @@ store_place() {
 }
 
 # The help window, when shown (Wine names it after its title).
-help_window() { xdotool search --onlyvisible --name '^Form2$' 2>/dev/null | tail -n 1 | grep .; }
+help_window() { _visible_named '^Form2$'; }
 
 # click_clock: a click on the clock's ring, as a user makes it the active
 # window (Wine gives keys to the active window, whatever X window an event

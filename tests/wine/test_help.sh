@@ -34,8 +34,13 @@ shown_as_rendered() {
 wait_for 10 shown_as_rendered || fail "the help window's pixels are not the rendered ones: $(cat "$_tmp/same.log")"
 pass "the help window shows tockel-render.exe's pixels, its yellow see-through"
 
-# help_keys KEYS...: typed into the help window, which has the focus.
-help_keys() { xdotool key --window "$(help_window)" --delay 60 "$@"; }
+# help_keys KEYS...: typed into the help window after a click on its text
+# area has made it the active window, which Wine gives the keys to.
+help_keys() {
+  xdotool mousemove $((470 + 100)) $((365 + 150)) click 1
+  sleep 0.2 # the activation follows the click's release
+  xdotool key --window "$(help_window)" --delay 60 "$@"
+}
 opacity_is() { xprop -id "$(clock_window)" _NET_WM_WINDOW_OPACITY | grep -q "= $(($1 * 0x01010101))\$"; }
 above() { xprop -id "$(clock_window)" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
 help_keys bracketright z o

@@ -66,7 +66,7 @@ menu_on_release() {
 
 geometry "$(clock_window)"
 menu_on_release $((X + 12)) $((Y + 120))
-xdotool key Down Down Down Down Return
+click_menu_item 4 4
 wait_for 5 geometry_is "$(clock_window)" 10 10 239 239 || fail "Find lost clock: ${WIDTH}x$HEIGHT at ($X, $Y)"
 pass "the clock's menu opens at the mouse on release; Find lost clock puts the dragged clock at (10, 10)"
 
