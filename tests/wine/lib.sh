@@ -256,6 +256,9 @@ expect_box() {
     xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 4)) click 1
     wait_for 2 _focused "$box" || true
     xdotool key --window "$box" Return 2>/dev/null || true
+    # The box goes on the press, and its release with it: released through
+    # the server, or the key stays down.
+    xdotool keyup Return
     wait_for 2 _no_box && break
   done
   _no_box || fail "the box did not close"

@@ -40,6 +40,9 @@ help_keys() {
   xdotool mousemove $((470 + 100)) $((365 + 150)) click 1
   sleep 0.2 # the activation follows the click's release
   xdotool key --window "$(help_window)" --delay 60 "$@"
+  # A key that hides the window (Escape) loses its release with it.
+  local key
+  for key in "$@"; do xdotool keyup "$key"; done
 }
 opacity_is() { xprop -id "$(clock_window)" _NET_WM_WINDOW_OPACITY | grep -q "= $(($1 * 0x01010101))\$"; }
 above() { xprop -id "$(clock_window)" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
