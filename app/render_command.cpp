@@ -181,7 +181,7 @@ void RenderHelpWindow(platform::Graphics& graphics, int wave_steps, const std::o
   if (out) WritePicture(help.Frame(), HelpWindow::kWidth, HelpWindow::kHeight, *out, platform);
 }
 
-void PrintPolygon(const std::array<TPoint, 4>& p) {
+void PrintPolygon(const std::array<Point, 4>& p) {
   std::printf("%d,%d %d,%d %d,%d %d,%d\n", p[0].X, p[0].Y, p[1].X, p[1].Y, p[2].X, p[2].Y, p[3].X, p[3].Y);
 }
 
@@ -205,13 +205,13 @@ int RunRenderCommand(int argc, char** argv, const RenderPlatform& platform) {
       RenderHelpWindow(graphics, o.wave_steps, o.out, platform);
       return 0;
     }
-    ClockFace face(graphics, graphics.LoadBitmap(FindResource("BMP", "FACE")));
+    ClockFace face(graphics, graphics.PictureFromBmp(FindEmbeddedResource("BMP", "FACE")));
     RenderState s;
     s.Palette = kPalette;
     SetUpRenderState(s, o.height);
     s.ShowTime = o.show_time;
     s.TimeColor = o.color;
-    face.Draw(s, o.width, o.height, platform::EncodeDateTime(2026, 12, 13, o.hour, o.minute, o.second, 0), ":");
+    face.Draw(s, o.width, o.height, platform::MakeLocalTime(2026, 12, 13, o.hour, o.minute, o.second, 0), ":");
     if (o.polygons) {
       PrintPolygon(s.flags.HourPolygon);
       PrintPolygon(s.flags.MinutePolygon);

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
       [&]() -> tockel::platform::Graphics& {
         // The pixel font for this process only: a picture tool leaves the
         // session's font table alone.
-        font = std::make_unique<tockel::platform::MemoryFont>(tockel::FindResource("TTF", "COMMIE"));
+        font = std::make_unique<tockel::platform::MemoryFont>(tockel::FindEmbeddedResource("TTF", "COMMIE"));
         return graphics;
       },
       &tockel::platform::EncodeBmp};

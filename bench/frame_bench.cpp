@@ -31,7 +31,7 @@ std::size_t FrameBytes(int w) { return static_cast<std::size_t>(w + 10) * static
 
 // A clock face of a w x w window and its render state, as the clock makes them.
 struct Face {
-  Face(int w, bool show_time) : face(g_session->graphics(), g_session->graphics().LoadBitmap(FindResource("BMP", "FACE"))) {
+  Face(int w, bool show_time) : face(g_session->graphics(), g_session->graphics().PictureFromBmp(FindEmbeddedResource("BMP", "FACE"))) {
     s.Palette = kPalette;
     SetUpRenderState(s, w);
     s.ShowTime = show_time;
@@ -47,7 +47,7 @@ void BM_Frame(benchmark::State& state) {
   for (auto _ : state) {
     second = (second + 1) % 60;
     f.face.Invalidate();
-    benchmark::DoNotOptimize(f.face.Draw(f.s, w, w, platform::EncodeDateTime(2026, 12, 13, 22, 10, second, 0), ":"));
+    benchmark::DoNotOptimize(f.face.Draw(f.s, w, w, platform::MakeLocalTime(2026, 12, 13, 22, 10, second, 0), ":"));
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(FrameBytes(w)));
 }
@@ -61,8 +61,8 @@ void BM_Tick(benchmark::State& state) {
   long long ms = 0;
   for (auto _ : state) {
     ms = (ms + 2500) % (24LL * 3600 * 1000);
-    const auto t = platform::EncodeDateTime(2026, 12, 13, static_cast<int>(ms / 3600000), static_cast<int>(ms / 60000 % 60),
-                                            static_cast<int>(ms / 1000 % 60), static_cast<int>(ms % 1000));
+    const auto t = platform::MakeLocalTime(2026, 12, 13, static_cast<int>(ms / 3600000), static_cast<int>(ms / 60000 % 60),
+                                           static_cast<int>(ms / 1000 % 60), static_cast<int>(ms % 1000));
     benchmark::DoNotOptimize(f.face.Draw(f.s, w, w, t, ":"));
   }
 }

@@ -26,7 +26,7 @@ class ChangePlanner {
  private:
   struct Picture {
     int second_of_day = 0;
-    std::array<TPoint, 4> hour{}, minute{};
+    std::array<Point, 4> hour{}, minute{};
   };
   ScaledFlags scaled_;  // to the window size of the last search
   // The picture where the last search stopped: the next one nearly always

@@ -33,7 +33,7 @@ class ClockControl {
   virtual void Quit() = 0;
   // The middle of the clock window, in screen pixels: the help window opens
   // on the monitor that holds it.
-  virtual TPoint Centre() const = 0;
+  virtual Point Centre() const = 0;
 };
 
 // A clock that ignores what it is asked, for drawing the help window alone.
@@ -42,7 +42,7 @@ class NoClock final : public ClockControl {
   void Run(ClockStep) override {}
   void Redraw() override {}
   void Quit() override {}
-  TPoint Centre() const override { return {}; }
+  Point Centre() const override { return {}; }
 };
 
 // What the clock asks of the help window.

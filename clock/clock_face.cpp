@@ -15,20 +15,20 @@ void SetUpRenderState(RenderState& s, int H) {
   s.TextFont.family = kPixelFontFamily;
   s.ShowTime = false;
   s.TimeTextY = Extended::Ratio(795, 1000);
-  s.TextFont.color = clWhite;
+  s.TextFont.color = kWhite;
   s.TextFont.pixel_size = platform::PointsToPixels(static_cast<int>(Round(Extended(H) / Extended(11))));
   s.TimeColor = 1;
   s.flags.HourShape = kHourShape;
   s.flags.MinuteShape = kMinuteShape;
 }
 
-TColor TimeTextColor(const RenderState& s) {
-  if (s.TimeColor < 0 || s.TimeColor > 15) return clWhite;
+Color TimeTextColor(const RenderState& s) {
+  if (s.TimeColor < 0 || s.TimeColor > 15) return kWhite;
   return s.Palette[static_cast<std::size_t>(s.TimeColor)];
 }
 
-FrameTexts TimeTexts(platform::TDateTime now, const std::string& separator) {
-  const platform::TimeOfDay t = platform::DecodeTime(now);
+FrameTexts TimeTexts(platform::LocalTime now, const std::string& separator) {
+  const platform::TimeOfDay t = platform::TimeOfDayOf(now);
   FrameTexts r{t.hour, t.minute, t.second, {}};
   // Two digits each, by hand: the C library's formatting is a large piece
   // of code for an idle wake to bring back into the cache.
@@ -50,7 +50,7 @@ namespace {
 // The canvas clipped to the parts for the scope's life, however it is left.
 class ClipScope {
  public:
-  ClipScope(platform::Canvas& c, std::span<const TRect> parts) : c_(c) { c_.SetClip(parts); }
+  ClipScope(platform::Canvas& c, std::span<const Rect> parts) : c_(c) { c_.SetClip(parts); }
   ~ClipScope() { c_.ResetClip(); }
   ClipScope(const ClipScope&) = delete;
   ClipScope& operator=(const ClipScope&) = delete;
@@ -60,7 +60,7 @@ class ClipScope {
 };
 }  // namespace
 
-std::string ClockFace::Draw(RenderState& s, int W, int H, platform::TDateTime now, const std::string& separator) {
+std::string ClockFace::Draw(RenderState& s, int W, int H, platform::LocalTime now, const std::string& separator) {
   if (W < 1 || H < 1) throw std::invalid_argument("window size must be positive");
   s.NowTime = now;
   const FrameTexts t = TimeTexts(now, separator);
@@ -85,7 +85,7 @@ std::string ClockFace::Draw(RenderState& s, int W, int H, platform::TDateTime no
   // Each flag's rows are worked out once per place, over the frame's rows:
   // a flag that stays put keeps its own, and the rows that find what a
   // moved flag changed are those it is then drawn from.
-  const auto rows_of = [&](const std::array<TPoint, 4>& p) {
+  const auto rows_of = [&](const std::array<Point, 4>& p) {
     PolygonRaster r(p);
     r.KeepRows(0, H + 10);
     return r;
@@ -106,22 +106,22 @@ std::string ClockFace::Draw(RenderState& s, int W, int H, platform::TDateTime no
                   was.minute == l.minute ? std::move(before->rows.minute) : rows_of(l.minute)};
     if (was.hour != l.hour) moved.AddPolygonMove(before->rows.hour, rows.hour);
     if (was.minute != l.minute) moved.AddPolygonMove(before->rows.minute, rows.minute);
-    std::vector<TRect> parts = moved.Cover();
+    std::vector<Rect> parts = moved.Cover();
     // The band of rows that the text can reach, a text height above and
     // below its cell, across the whole window: all of it for a new minute's
     // text, and the text is drawn again only where a part meets it.
     const int p = std::max(l.font.pixel_size, 1);
-    const TRect text_band{0, l.text_y - p, W, l.text_y + 2 * p};
+    const Rect text_band{0, l.text_y - p, W, l.text_y + 2 * p};
     if (l.show_time && was.text != l.text) parts.push_back(text_band);
-    const bool text_reached = l.show_time && std::any_of(parts.begin(), parts.end(), [&](const TRect& r) {
+    const bool text_reached = l.show_time && std::any_of(parts.begin(), parts.end(), [&](const Rect& r) {
       return r.Top < text_band.Bottom && text_band.Top < r.Bottom;
     });
     if (!parts.empty()) {
       const ClipScope clip(*frame_, parts);
       Compose(l, rows, text_reached);
     }
-    for (const TRect& r : parts) {
-      const TRect shown{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, W), std::min(r.Bottom, H)};
+    for (const Rect& r : parts) {
+      const Rect shown{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, W), std::min(r.Bottom, H)};
       if (shown.Left < shown.Right && shown.Top < shown.Bottom) change_.parts.push_back(shown);
     }
     drawn_ = Drawn{std::move(l), std::move(rows)};
@@ -145,12 +145,12 @@ void ClockFace::Compose(const Layers& l, const FlagRows& rows, bool with_text) {
   platform::Canvas& c = *frame_;
   // The key colour under everything; the face then covers every pixel of
   // the window, so only the margin beyond it needs the fill.
-  c.FillRect(TRect{l.W, 0, l.W + 10, l.H + 10}, clYellow);
-  c.FillRect(TRect{0, l.H, l.W, l.H + 10}, clYellow);
-  c.StretchDraw(TRect{0, 0, l.W, l.H}, *face_);
-  c.PolygonRows(rows.hour, clBlue);
-  c.PolygonRows(rows.minute, clRed);
-  if (with_text) c.TextOut(l.text_x, l.text_y, l.text, l.font, platform::TextAlign::Right);
+  c.FillRect(Rect{l.W, 0, l.W + 10, l.H + 10}, kKeyColor);
+  c.FillRect(Rect{0, l.H, l.W, l.H + 10}, kKeyColor);
+  c.StretchDraw(Rect{0, 0, l.W, l.H}, *face_);
+  c.PolygonRows(rows.hour, kBlue);
+  c.PolygonRows(rows.minute, kRed);
+  if (with_text) c.WriteText(l.text_x, l.text_y, l.text, l.font, platform::TextAlign::Right);
 }
 
 }  // namespace tockel

@@ -22,17 +22,17 @@
 namespace tockel {
 
 // The sixteen colours of the 8-bit home computer the logo comes from, in its own order.
-inline constexpr std::array<TColor, 16> kPalette = {
-    RGB(0, 0, 0),       RGB(255, 255, 255), RGB(137, 64, 34),   RGB(122, 191, 199),
-    RGB(138, 70, 174),  RGB(104, 169, 65),  RGB(62, 49, 162),   RGB(208, 220, 113),
-    RGB(144, 95, 37),   RGB(92, 71, 0),     RGB(187, 119, 109), RGB(85, 85, 85),
-    RGB(128, 128, 128), RGB(172, 234, 136), RGB(124, 112, 218), RGB(171, 171, 171)};
+inline constexpr std::array<Color, 16> kPalette = {
+    MakeColor(0, 0, 0),       MakeColor(255, 255, 255), MakeColor(137, 64, 34),   MakeColor(122, 191, 199),
+    MakeColor(138, 70, 174),  MakeColor(104, 169, 65),  MakeColor(62, 49, 162),   MakeColor(208, 220, 113),
+    MakeColor(144, 95, 37),   MakeColor(92, 71, 0),     MakeColor(187, 119, 109), MakeColor(85, 85, 85),
+    MakeColor(128, 128, 128), MakeColor(172, 234, 136), MakeColor(124, 112, 218), MakeColor(171, 171, 171)};
 
 // The render state: what a frame reads and writes.
 struct RenderState {
-  std::array<TColor, 16> Palette{};
+  std::array<Color, 16> Palette{};
   FlagGeometry flags;  // HourShape, MinuteShape in, Hours .. MinutePolygon out
-  platform::TDateTime NowTime = 0;
+  platform::LocalTime NowTime = 0;
   Extended TimeTextY;
   bool ShowTime = false;
   std::int32_t TimeColor = 0;
@@ -48,13 +48,13 @@ void SetUpRenderState(RenderState& s, int H);
 // The time text's colour. A colour index outside 0 .. 15 (only a hand-edited
 // settings file brings one in) draws white, the colour a new clock starts with,
 // rather than reading outside the palette.
-TColor TimeTextColor(const RenderState& s);
+Color TimeTextColor(const RenderState& s);
 
 struct FrameTexts {
   int hour = 0, minute = 0, second = 0;
   std::string time_text;  // "hh:nn" with the locale's separator
 };
-FrameTexts TimeTexts(platform::TDateTime now, const std::string& separator);
+FrameTexts TimeTexts(platform::LocalTime now, const std::string& separator);
 
 class ClockFace {
  public:
@@ -67,7 +67,7 @@ class ClockFace {
   // layers are the same, the pixels each moved flag left or took (in a few
   // rectangles) and the text's rows when only the flags and the minute moved.
   // Throws std::invalid_argument for W or H below 1.
-  std::string Draw(RenderState& s, int W, int H, platform::TDateTime now, const std::string& separator);
+  std::string Draw(RenderState& s, int W, int H, platform::LocalTime now, const std::string& separator);
 
   // The last frame; its top-left W x H pixels are the window's content.
   const platform::Canvas& Frame() const { return *frame_; }
@@ -77,7 +77,7 @@ class ClockFace {
   // shows a new minute, the rows it is written on (none when nothing changed).
   struct FrameChange {
     bool whole = true;
-    std::vector<TRect> parts;  // right and bottom exclusive
+    std::vector<Rect> parts;  // right and bottom exclusive
   };
   const FrameChange& LastChange() const { return change_; }
 
@@ -88,7 +88,7 @@ class ClockFace {
   // What a frame is drawn from; the same layers give the same picture.
   struct Layers {
     int W = 0, H = 0;
-    std::array<TPoint, 4> hour{}, minute{};
+    std::array<Point, 4> hour{}, minute{};
     bool show_time = false;
     std::string text;
     platform::FontSpec font;

@@ -9,15 +9,15 @@
 
 namespace tockel {
 
-platform::Form::Layout ClockWindow::StoredLayout() {
+platform::TopLevelWindow::Layout ClockWindow::StoredLayout() {
   Layout l;
   l.window.left = 386;
   l.window.top = 246;
   l.window.width = 239;
   l.window.height = 220;
-  l.window.alpha_blend = true;
-  l.window.alpha_blend_value = 150;
-  l.window.transparent_color = clYellow;
+  l.window.apply_opacity = true;
+  l.window.opacity = 150;
+  l.window.key_color = kKeyColor;
   // Window-manager rules and scripts find the clock by these names.
   l.window.class_name = "tockelFORM";
   l.window.title = "tockelFORM";
@@ -25,10 +25,10 @@ platform::Form::Layout ClockWindow::StoredLayout() {
 }
 
 ClockWindow::ClockWindow(ClockServices& services)
-    : Form(services.desktop, StoredLayout()),
+    : TopLevelWindow(services.desktop, StoredLayout()),
       services_(services),
       face_(std::make_unique<ClockFace>(services.desktop.graphics(),
-                                        services.desktop.graphics().LoadBitmap(FindResource("BMP", "FACE")))),
+                                        services.desktop.graphics().PictureFromBmp(FindEmbeddedResource("BMP", "FACE")))),
       settings_(services.settings) {}
 
 ClockWindow::~ClockWindow() = default;
@@ -117,19 +117,19 @@ void ClockWindow::OnSaveDue() {
 }
 
 void ClockWindow::Resized(int width, int height) {
-  Form::Resized(width, height);
+  TopLevelWindow::Resized(width, height);
   NoteChange();
 }
 
 void ClockWindow::Moved(int left, int top) {
-  Form::Moved(left, top);
+  TopLevelWindow::Moved(left, top);
   NoteChange();
 }
 
 void ClockWindow::Redraw() { Redraw(false); }
 
 void ClockWindow::Redraw(bool woken) {
-  const TDateTime now = services_.clock.Now();
+  const LocalTime now = services_.clock.Now();
   const std::string text = face_->Draw(render_, Width(), Height(), now, services_.clock.TimeSeparator());
   PresentFrame();
   if (tray_) tray_->SetHint(text);
@@ -139,10 +139,10 @@ void ClockWindow::Redraw(bool woken) {
   PlanNextWake(now, woken && (change.whole || !change.parts.empty()));
 }
 
-void ClockWindow::PlanNextWake(TDateTime now, bool woken) {
+void ClockWindow::PlanNextWake(LocalTime now, bool woken) {
   if (!tick_) return;
   if (woken || !last_wake_) last_wake_ = now;
-  const TimeOfDay t = DecodeTime(now);
+  const TimeOfDay t = TimeOfDayOf(now);
   const int second_of_day = (t.hour * 60 + t.minute) * 60 + t.second;
   const int ahead = planner_.SecondsToNextChange(render_.flags, Width(), Height(), render_.ShowTime, second_of_day,
                                                  kLongestSleepSeconds);
@@ -290,7 +290,7 @@ void ClockWindow::OnVisitSite() { desktop().ShellOpen(services_.site_url); }
 
 void ClockWindow::OnFindLostClock() {
   constexpr int kMargin = 10;
-  const TRect m = desktop().ScreenRect();
+  const Rect m = desktop().ScreenRect();
   SetLeft(std::max(m.Left, std::min(m.Left + kMargin, m.Right - Width())));
   SetTop(std::max(m.Top, std::min(m.Top + kMargin, m.Bottom - Height())));
   NoteChange();

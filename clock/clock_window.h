@@ -21,8 +21,8 @@
 #include "core/key_table.h"
 #include "core/settings_store.h"
 #include "platform/desktop.h"
-#include "platform/form.h"
 #include "platform/system.h"
+#include "platform/top_level_window.h"
 
 namespace tockel {
 
@@ -78,7 +78,7 @@ inline constexpr std::array<KeyRow<ClockKeyStep>, 13> kClockKeyTable = {{
     {"", ClockKeyStep::Redraw},
 }};
 
-class ClockWindow : public platform::Form, public ClockControl, private SettingsHolder {
+class ClockWindow : public platform::TopLevelWindow, public ClockControl, private SettingsHolder {
  public:
   static constexpr int kMinSize = 32;
   static constexpr int kMaxSize = 1000;
@@ -134,7 +134,7 @@ class ClockWindow : public platform::Form, public ClockControl, private Settings
   void Run(ClockStep step) override;
   void Redraw() override;
   void Quit() override { Close(); }
-  TPoint Centre() const override { return Form::Centre(); }
+  Point Centre() const override { return TopLevelWindow::Centre(); }
 
   // Handlers of the timer, the tray icon and the menu items.
   void OnTick();
@@ -190,7 +190,7 @@ class ClockWindow : public platform::Form, public ClockControl, private Settings
   void PresentFrame();
   // Sets the tick to wake when the picture drawn at now next changes, but no
   // sooner than kTickMs after the last wake.
-  void PlanNextWake(TDateTime now, bool woken);
+  void PlanNextWake(LocalTime now, bool woken);
   void InstallPixelFont();
   // The values a save would write now, in StoredValue's order.
   using StoredValues = std::array<std::int32_t, 8>;
@@ -218,7 +218,7 @@ class ClockWindow : public platform::Form, public ClockControl, private Settings
   std::optional<StoredValues> saved_values_;
   bool closed_ = false;
   ChangePlanner planner_;
-  std::optional<TDateTime> last_wake_;
+  std::optional<LocalTime> last_wake_;
   // While above 0, size changes only mark the frame for the redraw that ends
   // the command, so one command draws one frame.
   int redraw_held_ = 0;

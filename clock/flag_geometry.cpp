@@ -22,21 +22,21 @@ Extended ThreeHalvesPi() { return Extended::FromBits(0x4001, 0x96CBE3F9990E91A8U
 
 }  // namespace
 
-TPoint ScalePoint(TPoint P, Extended XF, Extended YF) {
+Point ScalePoint(Point P, Extended XF, Extended YF) {
   return {Coordinate(Round(Extended(P.X) * XF)), Coordinate(Round(Extended(P.Y) * YF))};
 }
 
 // Turned by the angle whose cosine and sine are given: one evaluation of
 // each serves all four corners of a flag.
-TPoint Rotated(TPoint P, Extended c, Extended s) {
+Point Rotated(Point P, Extended c, Extended s) {
   const Extended x(P.X);
   const Extended y(P.Y);
   return {Coordinate(Round(c * x - s * y)), Coordinate(Round(s * x + c * y))};
 }
 
-TPoint RotPoint(TPoint P, Extended A) { return Rotated(P, Cos(A), Sin(A)); }
+Point RotPoint(Point P, Extended A) { return Rotated(P, Cos(A), Sin(A)); }
 
-TPoint offsetpoint(TPoint P, TPoint Q) {
+Point offsetpoint(Point P, Point Q) {
   return {Coordinate(std::int64_t{P.X} + Q.X), Coordinate(std::int64_t{P.Y} + Q.Y)};
 }
 
@@ -70,7 +70,7 @@ Extended MinuteAngle(Extended minutes, Extended seconds) {
 
 // Scale first, so that a flag's length follows the width and its height the
 // height at every angle; round after scaling and again after turning.
-ScaledFlag ScaleFlag(const std::array<TPoint, 4>& shape, int W, int H, bool upper) {
+ScaledFlag ScaleFlag(const std::array<Point, 4>& shape, int W, int H, bool upper) {
   CheckSize(W, H);
   const Extended w(W);
   const Extended h(H);
@@ -88,32 +88,32 @@ ScaledFlag ScaleFlag(const std::array<TPoint, 4>& shape, int W, int H, bool uppe
 namespace {
 
 // A scaled flag turned by angle about its pivot.
-std::array<TPoint, 4> Turned(const ScaledFlag& flag, Extended angle) {
+std::array<Point, 4> Turned(const ScaledFlag& flag, Extended angle) {
   const Extended c = Cos(angle);
   const Extended s = Sin(angle);
-  std::array<TPoint, 4> polygon;
+  std::array<Point, 4> polygon;
   for (std::size_t i = 0; i < 4; ++i) polygon[i] = offsetpoint(Rotated(flag.corners[i], c, s), flag.pivot);
   return polygon;
 }
 
 }  // namespace
 
-std::array<TPoint, 4> HourFlag(const ScaledFlag& flag, int hour, int minute) {
+std::array<Point, 4> HourFlag(const ScaledFlag& flag, int hour, int minute) {
   CheckTime(hour, minute, 0);
   return Turned(flag, HourAngle(DialHours(hour), Extended(minute)));
 }
 
-std::array<TPoint, 4> MinuteFlag(const ScaledFlag& flag, int minute, int second) {
+std::array<Point, 4> MinuteFlag(const ScaledFlag& flag, int minute, int second) {
   CheckTime(0, minute, second);
   return Turned(flag, MinuteAngle(Extended(minute), Extended(second)));
 }
 
 // Scaling checks the size first, turning then the time.
-std::array<TPoint, 4> HourFlag(const std::array<TPoint, 4>& shape, int W, int H, int hour, int minute) {
+std::array<Point, 4> HourFlag(const std::array<Point, 4>& shape, int W, int H, int hour, int minute) {
   return HourFlag(ScaleFlag(shape, W, H, true), hour, minute);
 }
 
-std::array<TPoint, 4> MinuteFlag(const std::array<TPoint, 4>& shape, int W, int H, int minute, int second) {
+std::array<Point, 4> MinuteFlag(const std::array<Point, 4>& shape, int W, int H, int minute, int second) {
   return MinuteFlag(ScaleFlag(shape, W, H, false), minute, second);
 }
 
@@ -138,7 +138,7 @@ void FlagPlacer::Place(FlagGeometry& g, int W, int H, int hour, int minute, int 
   CheckTime(hour, minute, second);
   if (!hour_ || hour_->hour != hour || hour_->minute != minute)
     hour_ = HourPlace{hour, minute, HourFlag(scaled_.Hour(), hour, minute)};
-  const std::array<TPoint, 4> minute_polygon = MinuteFlag(scaled_.Minute(), minute, second);
+  const std::array<Point, 4> minute_polygon = MinuteFlag(scaled_.Minute(), minute, second);
   g.Hours = DialHours(hour);
   g.Minutes = Extended(minute);
   g.Seconds = Extended(second);

@@ -19,9 +19,9 @@ std::string WithSeparator(std::string dir) {
 
 PixelFontFile::PixelFontFile(platform::FontTable& fonts, std::string directory)
     : fonts_(fonts), path_(WithSeparator(std::move(directory)) + kPixelFontFileName) {
-  const std::span<const unsigned char> font = FindResource("TTF", "commie");
+  const std::span<const unsigned char> font = FindEmbeddedResource("TTF", "commie");
   if (!platform::FileExists(path_)) platform::WriteFileAtomically(path_, font);
-  fonts_.AddFontResource(path_);
+  fonts_.AddFontFile(path_);
   fonts_.BroadcastFontChange();
   installed_ = true;
 }
@@ -31,9 +31,9 @@ PixelFontFile::~PixelFontFile() { Remove(); }
 void PixelFontFile::Remove() {
   if (!installed_) return;
   installed_ = false;
-  fonts_.RemoveFontResource(path_);
+  fonts_.RemoveFontFile(path_);
   fonts_.BroadcastFontChange();
-  platform::DeleteFile(path_);
+  platform::RemoveFile(path_);
 }
 
 }  // namespace tockel

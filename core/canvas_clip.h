@@ -13,8 +13,8 @@
 namespace tockel {
 
 // The intersection of r with [0, w) x [0, h), or an empty rectangle.
-inline TRect IntersectWithin(const TRect& r, int w, int h) {
-  const TRect c{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, w), std::min(r.Bottom, h)};
+inline Rect IntersectWithin(const Rect& r, int w, int h) {
+  const Rect c{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, w), std::min(r.Bottom, h)};
   if (c.Left >= c.Right || c.Top >= c.Bottom) return {};
   return c;
 }
@@ -29,8 +29,8 @@ inline int SourceIndex(std::int64_t d, std::int64_t dst_len, std::int64_t src_le
 // with the parts that hold row y: a row's work is then done once however
 // many parts share it. parts is reordered; held is scratch space.
 template <typename F>
-void ForEachRowOfParts(std::vector<TRect>& parts, std::vector<TRect>& held, F&& f) {
-  std::sort(parts.begin(), parts.end(), [](const TRect& a, const TRect& b) { return a.Top < b.Top; });
+void ForEachRowOfParts(std::vector<Rect>& parts, std::vector<Rect>& held, F&& f) {
+  std::sort(parts.begin(), parts.end(), [](const Rect& a, const Rect& b) { return a.Top < b.Top; });
   held.clear();
   std::size_t next = 0;
   int y = parts.empty() ? 0 : parts.front().Top;
@@ -40,16 +40,16 @@ void ForEachRowOfParts(std::vector<TRect>& parts, std::vector<TRect>& held, F&& 
       if (parts[next].Top < parts[next].Bottom) held.push_back(parts[next]);
       ++next;
     }
-    if (!held.empty()) f(y, std::span<const TRect>(held));
+    if (!held.empty()) f(y, std::span<const Rect>(held));
     ++y;
-    std::erase_if(held, [y](const TRect& k) { return k.Bottom <= y; });
+    std::erase_if(held, [y](const Rect& k) { return k.Bottom <= y; });
   }
 }
 
 // A canvas's clip: the parts drawing may touch, or everything when unset.
 class CanvasClip {
  public:
-  void Set(std::span<const TRect> parts) {
+  void Set(std::span<const Rect> parts) {
     active_ = true;
     parts_.assign(parts.begin(), parts.end());
   }
@@ -58,28 +58,28 @@ class CanvasClip {
     parts_.clear();
   }
   bool Active() const { return active_; }
-  std::span<const TRect> Parts() const { return parts_; }
+  std::span<const Rect> Parts() const { return parts_; }
 
   // Calls f with each non-empty part of r that lies inside a w x h canvas and
   // inside the clip.
   template <typename F>
-  void ForEachPart(const TRect& r, int w, int h, F&& f) const {
-    const TRect k = IntersectWithin(r, w, h);
+  void ForEachPart(const Rect& r, int w, int h, F&& f) const {
+    const Rect k = IntersectWithin(r, w, h);
     if (k.Right == 0) return;
     if (!active_) {
       f(k);
       return;
     }
-    for (const TRect& c : parts_) {
-      const TRect p{std::max(k.Left, c.Left), std::max(k.Top, c.Top), std::min(k.Right, c.Right),
-                    std::min(k.Bottom, c.Bottom)};
+    for (const Rect& c : parts_) {
+      const Rect p{std::max(k.Left, c.Left), std::max(k.Top, c.Top), std::min(k.Right, c.Right),
+                   std::min(k.Bottom, c.Bottom)};
       if (p.Left < p.Right && p.Top < p.Bottom) f(p);
     }
   }
 
  private:
   bool active_ = false;
-  std::vector<TRect> parts_;
+  std::vector<Rect> parts_;
 };
 
 }  // namespace tockel

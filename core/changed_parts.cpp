@@ -52,8 +52,8 @@ void DifferenceOfSpans(const RowSpans& before, const RowSpans& after, RowSpans& 
 }
 
 void ChangedParts::AddPolygonMove(const PolygonRaster& before, const PolygonRaster& after) {
-  const TRect& a = before.Bounds();
-  const TRect& b = after.Bounds();
+  const Rect& a = before.Bounds();
+  const Rect& b = after.Bounds();
   const int top = std::min(a.Top, b.Top), bottom = std::max(a.Bottom, b.Bottom);
   RowSpans row_before, row_after, gained, lost;
   for (int y = top; y < bottom; ++y) {
@@ -65,16 +65,16 @@ void ChangedParts::AddPolygonMove(const PolygonRaster& before, const PolygonRast
   }
 }
 
-std::vector<TRect> ChangedParts::Cover() {
+std::vector<Rect> ChangedParts::Cover() {
   std::sort(spans_.begin(), spans_.end(), [](const RowSpan& p, const RowSpan& q) {
     const int bp = BandOf(p.y), bq = BandOf(q.y);
     return bp != bq ? bp < bq : p.begin < q.begin;
   });
-  std::vector<TRect> rects;
+  std::vector<Rect> rects;
   int band = 0;
   for (const RowSpan& s : spans_) {
     if (!rects.empty() && BandOf(s.y) == band && s.begin <= rects.back().Right + kJoinGap) {
-      TRect& r = rects.back();
+      Rect& r = rects.back();
       r = {r.Left, std::min(r.Top, s.y), std::max(r.Right, s.end), std::max(r.Bottom, s.y + 1)};
       continue;
     }

@@ -32,7 +32,7 @@ class ChangedParts {
   // few pixels share one rectangle. Each rectangle costs a little in every
   // step too (a clip part, a request to the screen); the band height and the
   // gap are where the sum is least for the flags at the usual sizes.
-  std::vector<TRect> Cover();  // sorts what was added
+  std::vector<Rect> Cover();  // sorts what was added
 
   bool Empty() const { return spans_.empty(); }
 

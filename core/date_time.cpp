@@ -20,7 +20,7 @@ std::int64_t DaysFromEpoch(int y, int m, int d) {
 }
 }  // namespace
 
-TimeOfDay DecodeTime(TDateTime t) {
+TimeOfDay TimeOfDayOf(LocalTime t) {
   // The whole value is rounded to the millisecond first, so 23:59:59.9996
   // reads as the next day's midnight rather than as 23:59:59.
   const double total = std::round(std::fabs(t) * static_cast<double>(kMsPerDay));
@@ -33,7 +33,7 @@ TimeOfDay DecodeTime(TDateTime t) {
   return r;
 }
 
-TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int ms) {
+LocalTime MakeLocalTime(int year, int month, int day, int hour, int minute, int second, int ms) {
   const double days = static_cast<double>(DaysFromEpoch(year, month, day));
   const double frac = static_cast<double>(((hour * 60 + minute) * 60 + second) * 1000 + ms) /
                       static_cast<double>(kMsPerDay);

@@ -4,14 +4,14 @@
 
 namespace tockel {
 
-using TDateTime = double;
+using LocalTime = double;
 
-// Hours, minutes, seconds and milliseconds of a TDateTime, rounded to the
+// Hours, minutes, seconds and milliseconds of a LocalTime, rounded to the
 // millisecond as the desktop's own decoding does.
 struct TimeOfDay {
   int hour = 0, minute = 0, second = 0, millisecond = 0;
 };
-TimeOfDay DecodeTime(TDateTime t);
-TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int ms);
+TimeOfDay TimeOfDayOf(LocalTime t);
+LocalTime MakeLocalTime(int year, int month, int day, int hour, int minute, int second, int ms);
 
 }  // namespace tockel

@@ -30,18 +30,18 @@ RowRuns RunsOf(ConstPixelRows picture) {
   return runs;
 }
 
-void FillPart(PixelRows out, const TRect& k, std::uint32_t value) {
+void FillPart(PixelRows out, const Rect& k, std::uint32_t value) {
   for (int y = k.Top; y < k.Bottom; ++y) std::fill(out.Row(y) + k.Left, out.Row(y) + k.Right, value);
 }
 
 void PolygonWithin(PixelRows out, const CanvasClip& clip, const PolygonRaster& raster, std::uint32_t value) {
-  std::vector<TRect> parts, held;
-  clip.ForEachPart(raster.Bounds(), out.width, out.height, [&](const TRect& k) { parts.push_back(k); });
+  std::vector<Rect> parts, held;
+  clip.ForEachPart(raster.Bounds(), out.width, out.height, [&](const Rect& k) { parts.push_back(k); });
   std::vector<std::pair<int, int>> spans;
-  ForEachRowOfParts(parts, held, [&](int y, std::span<const TRect> row_parts) {
+  ForEachRowOfParts(parts, held, [&](int y, std::span<const Rect> row_parts) {
     raster.Row(y, spans);
     std::uint32_t* row = out.Row(y);
-    for (const TRect& k : row_parts)
+    for (const Rect& k : row_parts)
       for (const auto& [a, b] : spans) {
         const int x0 = std::max(a, k.Left), x1 = std::min(b, k.Right);
         if (x0 < x1) std::fill(row + x0, row + x1, value);
@@ -49,7 +49,7 @@ void PolygonWithin(PixelRows out, const CanvasClip& clip, const PolygonRaster& r
   });
 }
 
-void CopyScaledPart(PixelRows out, const TRect& k, const TRect& dest, ConstPixelRows src, const TRect& src_rect,
+void CopyScaledPart(PixelRows out, const Rect& k, const Rect& dest, ConstPixelRows src, const Rect& src_rect,
                     const RowRuns* runs, std::uint32_t opaque) {
   const int dw = dest.Right - dest.Left, dh = dest.Bottom - dest.Top;
   const int sw = src_rect.Right - src_rect.Left, sh = src_rect.Bottom - src_rect.Top;
@@ -115,7 +115,7 @@ void CopyScaledPart(PixelRows out, const TRect& k, const TRect& dest, ConstPixel
   }
 }
 
-void BlitPart(PixelRows out, const TRect& k, int x, int y, ConstPixelRows src, std::optional<std::uint32_t> key,
+void BlitPart(PixelRows out, const Rect& k, int x, int y, ConstPixelRows src, std::optional<std::uint32_t> key,
               std::uint32_t opaque) {
   const int n = k.Right - k.Left;
   for (int yy = k.Top; yy < k.Bottom; ++yy) {

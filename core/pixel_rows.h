@@ -44,7 +44,7 @@ RowRuns RunsOf(ConstPixelRows picture);
 // from elsewhere get the bits of `opaque` set (the alpha byte where the
 // platform wants it); only the colour bits count when comparing with a key.
 
-void FillPart(PixelRows out, const TRect& k, std::uint32_t value);
+void FillPart(PixelRows out, const Rect& k, std::uint32_t value);
 
 // The polygon's spans within the clip (the whole of out when it is unset),
 // each row worked out once however many of the clip's parts share it (a
@@ -55,12 +55,12 @@ void PolygonWithin(PixelRows out, const CanvasClip& clip, const PolygonRaster& r
 // the source pixel under its centre; source coordinates outside src take its
 // nearest edge pixel. runs, when given, are src's and used where they save
 // work. src may be out itself.
-void CopyScaledPart(PixelRows out, const TRect& k, const TRect& dest, ConstPixelRows src, const TRect& src_rect,
+void CopyScaledPart(PixelRows out, const Rect& k, const Rect& dest, ConstPixelRows src, const Rect& src_rect,
                     const RowRuns* runs, std::uint32_t opaque);
 
 // src with its top-left corner at (x, y); with a key, src's pixels of the
 // key's colour are left out.
-void BlitPart(PixelRows out, const TRect& k, int x, int y, ConstPixelRows src, std::optional<std::uint32_t> key,
+void BlitPart(PixelRows out, const Rect& k, int x, int y, ConstPixelRows src, std::optional<std::uint32_t> key,
               std::uint32_t opaque);
 
 }  // namespace tockel

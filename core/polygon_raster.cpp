@@ -46,7 +46,7 @@ Int CeilDiv(Int a, Int b) {
 
 // Where the line through a and b is at height Y / 2 (Y in half pixels).
 template <typename Int>
-Ratio<Int> XAtHalf(TPoint a, TPoint b, Int Y) {
+Ratio<Int> XAtHalf(Point a, Point b, Int Y) {
   Int num = Int{2} * a.X * (Int{b.Y} - a.Y) + (Y - Int{2} * a.Y) * (Int{b.X} - a.X);
   Int den = Int{2} * (Int{b.Y} - a.Y);
   if (den < 0) num = -num, den = -den;
@@ -61,7 +61,7 @@ void SmallSort(T* first, T* last, Less less) {
 }
 
 template <typename Int>
-void RowSpans(const std::vector<TPoint>& points, const TRect& bounds, int y, std::vector<std::pair<int, int>>& spans) {
+void RowSpans(const std::vector<Point>& points, const Rect& bounds, int y, std::vector<std::pair<int, int>>& spans) {
   const std::size_t n = points.size();
   auto add = [&](Int first, Int last) {  // columns first .. last, inclusive
     first = std::max<Int>(first, bounds.Left);
@@ -80,7 +80,7 @@ void RowSpans(const std::vector<TPoint>& points, const TRect& bounds, int y, std
   }
   std::size_t count = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    const TPoint a = points[i], b = points[(i + 1) % n];
+    const Point a = points[i], b = points[(i + 1) % n];
     if (a.Y == b.Y || y < std::min(a.Y, b.Y) || y >= std::max(a.Y, b.Y)) continue;
     crossings[count++] = XAtHalf<Int>(a, b, Int{2} * y);
   }
@@ -90,7 +90,7 @@ void RowSpans(const std::vector<TPoint>& points, const TRect& bounds, int y, std
 
   // The outline: the pixels whose squares each edge passes through in this row.
   for (std::size_t i = 0; i < n; ++i) {
-    const TPoint a = points[i], b = points[(i + 1) % n];
+    const Point a = points[i], b = points[(i + 1) % n];
     if (y < std::min(a.Y, b.Y) || y > std::max(a.Y, b.Y)) continue;
     if (a.Y == b.Y) {
       add(std::min(a.X, b.X), std::max(a.X, b.X));
@@ -108,10 +108,10 @@ void RowSpans(const std::vector<TPoint>& points, const TRect& bounds, int y, std
 
 }  // namespace
 
-PolygonRaster::PolygonRaster(std::span<const TPoint> points) : points_(points.begin(), points.end()) {
+PolygonRaster::PolygonRaster(std::span<const Point> points) : points_(points.begin(), points.end()) {
   if (points_.empty()) return;
   bounds_ = {points_[0].X, points_[0].Y, points_[0].X, points_[0].Y};
-  for (const TPoint& p : points_)
+  for (const Point& p : points_)
     bounds_ = {std::min(bounds_.Left, p.X), std::min(bounds_.Top, p.Y), std::max(bounds_.Right, p.X),
                std::max(bounds_.Bottom, p.Y)};
   narrow_ = bounds_.Left > -kNarrow && bounds_.Top > -kNarrow && bounds_.Right < kNarrow && bounds_.Bottom < kNarrow;

@@ -18,11 +18,11 @@ namespace tockel {
 
 class PolygonRaster {
  public:
-  explicit PolygonRaster(std::span<const TPoint> points);
+  explicit PolygonRaster(std::span<const Point> points);
 
   // Every pixel of the polygon lies within, right and bottom exclusive; empty
   // for no points.
-  const TRect& Bounds() const { return bounds_; }
+  const Rect& Bounds() const { return bounds_; }
 
   // Row y's pixels as [begin, end) column spans, left to right, neither
   // overlapping nor touching.
@@ -33,13 +33,13 @@ class PolygonRaster {
   // compared and drawn again and again while it stays where it is.
   void KeepRows(int top, int bottom);
 
-  std::span<const TPoint> Points() const { return points_; }
+  std::span<const Point> Points() const { return points_; }
 
  private:
   void WorkOutRow(int y, std::vector<std::pair<int, int>>& spans) const;
 
-  std::vector<TPoint> points_;
-  TRect bounds_{};
+  std::vector<Point> points_;
+  Rect bounds_{};
   bool narrow_ = true;  // 64-bit arithmetic suffices
   // Kept rows: row kept_top_ + i has spans kept_[first_[i]] .. kept_[first_[i + 1]] - 1.
   int kept_top_ = 0;

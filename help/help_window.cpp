@@ -8,16 +8,16 @@
 
 namespace tockel {
 
-platform::Form::Layout HelpWindow::StoredLayout() {
+platform::TopLevelWindow::Layout HelpWindow::StoredLayout() {
   Layout l;
   // The stored position does not count: the first showing centres the window.
   l.window.left = 410;
   l.window.top = 352;
   l.window.width = kWidth;
   l.window.height = kHeight;
-  l.window.alpha_blend = false;
-  l.window.alpha_blend_value = 255;
-  l.window.transparent_color = clYellow;
+  l.window.apply_opacity = false;
+  l.window.opacity = 255;
+  l.window.key_color = kKeyColor;
   // Window-manager rules and scripts find the help window by these names.
   l.window.class_name = "TForm2";
   l.window.title = "Form2";
@@ -26,10 +26,10 @@ platform::Form::Layout HelpWindow::StoredLayout() {
 }
 
 HelpWindow::HelpWindow(platform::Desktop& desktop, ClockControl& clock, std::string site_url)
-    : Form(desktop, StoredLayout()),
+    : TopLevelWindow(desktop, StoredLayout()),
       clock_(clock),
       site_url_(std::move(site_url)),
-      logo_source_(desktop.graphics().LoadBitmap(FindResource("BMP", "LOGO"))),
+      logo_source_(desktop.graphics().PictureFromBmp(FindEmbeddedResource("BMP", "LOGO"))),
       backdrop_(desktop.graphics().NewBitmap(kWidth, kHeight)),
       logo_(desktop.graphics().NewBitmap(kLogoBounds.Right - kLogoBounds.Left, kLogoBounds.Bottom - kLogoBounds.Top)),
       text_(desktop.graphics(), kTextBounds.Right - kTextBounds.Left, kTextBounds.Bottom - kTextBounds.Top),
@@ -54,16 +54,16 @@ void HelpWindow::Create() {
   wave_phase_ = 0;
   // The logo picture's top-left pixel, stretched over more than the whole of
   // the logo, gives it the logo's background colour throughout.
-  logo_->CopyRect(TRect{-20, -20, logo_->Width(), logo_->Height()}, *logo_source_, TRect{0, 0, 1, 1});
+  logo_->CopyRect(Rect{-20, -20, logo_->Width(), logo_->Height()}, *logo_source_, Rect{0, 0, 1, 1});
   // The logo one to one; its rows below the logo's bounds are lost, and the
   // columns right of the control's 220 keep the background.
-  logo_->CopyRect(TRect{0, 0, kLogoSourceWidth, kLogoSourceHeight}, *logo_source_,
-                  TRect{0, 0, kLogoSourceWidth, kLogoSourceHeight});
+  logo_->CopyRect(Rect{0, 0, kLogoSourceWidth, kLogoSourceHeight}, *logo_source_,
+                  Rect{0, 0, kLogoSourceWidth, kLogoSourceHeight});
   // A cell height of 10 pixels puts the pixel font on an exact 8 x 10 grid:
   // one screen pixel per font pixel, 40 columns across the label.
   text_.SetFont(platform::FontSpec{kPixelFontFamily, 10, kLightBlue});
-  text_.SetColor(kDarkBlue);
-  PaintRoundPanel(*backdrop_, 20, 75, kLightBlue, clYellow);
+  text_.SetBackgroundColor(kDarkBlue);
+  PaintRoundPanel(*backdrop_, 20, 75, kLightBlue, kKeyColor);
   std::string caption;
   for (const std::string_view line : kHelpText) {
     caption += line;
@@ -76,8 +76,8 @@ void HelpWindow::Create() {
 void HelpWindow::Compose() {
   frame_->Draw(0, 0, *backdrop_);
   frame_->Draw(kTextBounds.Left, kTextBounds.Top, text_.Canvas());
-  const TRect& r = kLogoBounds;
-  under_logo_->CopyRect(TRect{0, 0, r.Right - r.Left, r.Bottom - r.Top}, *frame_, r);
+  const Rect& r = kLogoBounds;
+  under_logo_->CopyRect(Rect{0, 0, r.Right - r.Left, r.Bottom - r.Top}, *frame_, r);
   DrawLogo();
   window().Present(*frame_);
 }
@@ -92,7 +92,7 @@ void HelpWindow::DrawLogo() {
 // A wave step changes only the logo: what lies under its bounds, kept from
 // the last whole composition, is put back before the logo goes on top again.
 void HelpWindow::RecomposeLogoArea() {
-  const TRect& r = kLogoBounds;
+  const Rect& r = kLogoBounds;
   frame_->Draw(r.Left, r.Top, *under_logo_);
   DrawLogo();
   window().Present(*frame_, {&r, 1});
@@ -105,16 +105,16 @@ void HelpWindow::UpdateWaveTimer() {
 void HelpWindow::Show() {
   Compose();
   // On the clock's monitor, where the user who asked for help is looking.
-  Form::Show(clock_.Centre());
+  TopLevelWindow::Show(clock_.Centre());
   UpdateWaveTimer();
 }
 
 void HelpWindow::Hide() {
-  Form::Hide();
+  TopLevelWindow::Hide();
   UpdateWaveTimer();
 }
 
-bool HelpWindow::Visible() const { return Form::Visible(); }
+bool HelpWindow::Visible() const { return TopLevelWindow::Visible(); }
 
 bool HelpWindow::RunKeyStep(HelpKeyStep step, char& key) {
   switch (step) {
@@ -169,7 +169,7 @@ void HelpWindow::KeyPress(char& key) {
 void HelpWindow::MouseDown(platform::MouseButton button, int x, int y) { DragOrMenu(button, x, y, menu_); }
 
 void HelpWindow::DblClick(int x, int y) {
-  const TRect& r = kLogoBounds;
+  const Rect& r = kLogoBounds;
   if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) OnVisitSite();
 }
 
@@ -188,8 +188,8 @@ void HelpWindow::OnWaveStep() {
   // holds the background copied there by an earlier step.
   for (int y = 0; y < kLogoSourceHeight; ++y) {
     const int offset = static_cast<int>(Round((*wave_)[n]));
-    logo_->CopyRect(TRect{offset, y, offset + kLogoSourceWidth, y + 1}, *logo_source_,
-                    TRect{0, y, kLogoSourceWidth, y + 1});
+    logo_->CopyRect(Rect{offset, y, offset + kLogoSourceWidth, y + 1}, *logo_source_,
+                    Rect{0, y, kLogoSourceWidth, y + 1});
     ++n;
     if (n > last) n = 0;
   }

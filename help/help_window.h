@@ -25,7 +25,7 @@
 #include "help/text_label.h"
 #include "platform/canvas.h"
 #include "platform/desktop.h"
-#include "platform/form.h"
+#include "platform/top_level_window.h"
 #include "wave/wave_table.h"
 
 namespace tockel {
@@ -91,20 +91,20 @@ inline constexpr std::array<KeyRow<HelpKeyStep>, 14> kHelpKeyTable = {{
     {"", HelpKeyStep::RedrawClock},
 }};
 
-class HelpWindow : public platform::Form, public HelpWindowLink {
+class HelpWindow : public platform::TopLevelWindow, public HelpWindowLink {
  public:
   static constexpr int kWidth = 340;
   static constexpr int kHeight = 294;
   // Client-area bounds of the parts that show (right, bottom exclusive).
-  static constexpr TRect kTextBounds{10, 84, 330, 284};
-  static constexpr TRect kLogoBounds{11, 0, 236, 153};
+  static constexpr Rect kTextBounds{10, 84, 330, 284};
+  static constexpr Rect kLogoBounds{11, 0, 236, 153};
   // The logo control's size: every copy from the logo picture is bounded by
   // it, not by the picture's own 235 x 176.
   static constexpr int kLogoSourceWidth = 220;
   static constexpr int kLogoSourceHeight = 164;
   // Panel fill and text; the label's background, which is also the logo's.
-  static constexpr TColor kLightBlue = RGB(0, 136, 255);
-  static constexpr TColor kDarkBlue = RGB(0, 0, 170);
+  static constexpr Color kLightBlue = MakeColor(0, 136, 255);
+  static constexpr Color kDarkBlue = MakeColor(0, 0, 170);
   // About thirty wave steps a second.
   static constexpr int kWaveIntervalMs = 33;
 

@@ -13,6 +13,6 @@ namespace tockel {
 // rounded on a corner_size x corner_size ellipse. Right and bottom edges are
 // exclusive, so the outline runs through column W - 2 and row H - 2 and the
 // last column and row keep outer_color.
-void PaintRoundPanel(platform::Canvas& image, int corner_size, int panel_top, TColor panel_color, TColor outer_color);
+void PaintRoundPanel(platform::Canvas& image, int corner_size, int panel_top, Color panel_color, Color outer_color);
 
 }  // namespace tockel

@@ -15,7 +15,7 @@ void TextLabel::SetFont(const platform::FontSpec& font) {
   Paint();
 }
 
-void TextLabel::SetColor(TColor color) {
+void TextLabel::SetBackgroundColor(Color color) {
   color_ = color;
   Paint();
 }
@@ -26,7 +26,7 @@ void TextLabel::SetCaption(std::string caption) {
 }
 
 void TextLabel::Paint() {
-  canvas_->FillRect(TRect{0, 0, canvas_->Width(), canvas_->Height()}, color_);
+  canvas_->FillRect(Rect{0, 0, canvas_->Width(), canvas_->Height()}, color_);
   // Lines go down by the font's cell height; the canvas clips what passes the
   // label's edges, and nothing wraps.
   std::size_t start = 0;
@@ -36,7 +36,7 @@ void TextLabel::Paint() {
     const bool last = end == std::string::npos;
     if (last) end = caption_.size();
     if (end > start) {
-      canvas_->TextOut(0, y, std::string_view(caption_).substr(start, end - start), font_, platform::TextAlign::Left);
+      canvas_->WriteText(0, y, std::string_view(caption_).substr(start, end - start), font_, platform::TextAlign::Left);
     }
     if (last) break;
     start = end + 2;

@@ -18,11 +18,11 @@ class TextLabel {
 
   void SetFont(const platform::FontSpec& font);
   // The background colour.
-  void SetColor(TColor color);
+  void SetBackgroundColor(Color color);
   void SetCaption(std::string caption);
 
   const platform::FontSpec& Font() const { return font_; }
-  TColor Color() const { return color_; }
+  Color BackgroundColor() const { return color_; }
   const std::string& Caption() const { return caption_; }
   const platform::Canvas& Canvas() const { return *canvas_; }
 
@@ -31,7 +31,7 @@ class TextLabel {
 
   std::unique_ptr<platform::Canvas> canvas_;
   platform::FontSpec font_;
-  TColor color_ = clBlack;
+  Color color_ = kBlack;
   std::string caption_;
 };
 

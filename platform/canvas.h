@@ -21,7 +21,7 @@ class Picture {
   virtual int Width() const = 0;
   virtual int Height() const = 0;
   // The colour at (x, y), which must lie inside the picture.
-  virtual TColor Pixel(int x, int y) const = 0;
+  virtual Color Pixel(int x, int y) const = 0;
 };
 
 // The pixel font and the desktop's fonts, asked for by family name.
@@ -30,7 +30,7 @@ struct FontSpec {
   // Character height: the em in pixels (a font's point size at 96 dots per inch
   // is Round(points x 96 / 72) pixels, see PointsToPixels).
   int pixel_size = 10;
-  TColor color = clWhite;
+  Color color = kWhite;
 };
 
 // Pixels of a font size in points on our 96-dpi screen, rounded half away from
@@ -44,31 +44,31 @@ class Canvas : public Picture {
   // Limits every later drawing operation to the union of `parts` (right and
   // bottom exclusive; they may overlap) until ResetClip: parts redrawn under
   // a clip come out exactly as the same parts of the whole picture redrawn.
-  virtual void SetClip(std::span<const TRect> parts) = 0;
+  virtual void SetClip(std::span<const Rect> parts) = 0;
   virtual void ResetClip() = 0;
   // Fills r (right and bottom exclusive) with c, clipped to the bitmap.
-  virtual void FillRect(const TRect& r, TColor c) = 0;
+  virtual void FillRect(const Rect& r, Color c) = 0;
   // The whole of src scaled to r by repeating or dropping whole pixels.
-  virtual void StretchDraw(const TRect& r, const Picture& src) = 0;
+  virtual void StretchDraw(const Rect& r, const Picture& src) = 0;
   // A polygon filled with c and outlined with a one-pixel line of c.
-  virtual void Polygon(std::span<const TPoint> points, TColor c) = 0;
+  virtual void Polygon(std::span<const Point> points, Color c) = 0;
   // The same polygon from its raster, whose kept rows need not be worked out
   // again (a clock hand that stays put is drawn on every tick).
-  virtual void PolygonRows(const PolygonRaster& raster, TColor c) { Polygon(raster.Points(), c); }
+  virtual void PolygonRows(const PolygonRaster& raster, Color c) { Polygon(raster.Points(), c); }
   // Outline in pen, fill in brush; right and bottom exclusive.
-  virtual void Rectangle(const TRect& r, TColor pen, TColor brush) = 0;
+  virtual void Rectangle(const Rect& r, Color pen, Color brush) = 0;
   // As Rectangle, with corners rounded on a corner_w x corner_h ellipse.
-  virtual void RoundRect(const TRect& r, int corner_w, int corner_h, TColor pen, TColor brush) = 0;
+  virtual void RoundRect(const Rect& r, int corner_w, int corner_h, Color pen, Color brush) = 0;
   // Copies src_rect of src onto dest, scaled to dest's size; clipped to this bitmap.
-  virtual void CopyRect(const TRect& dest, const Picture& src, const TRect& src_rect) = 0;
+  virtual void CopyRect(const Rect& dest, const Picture& src, const Rect& src_rect) = 0;
   // Copies src unscaled with its top-left at (x, y). With a key colour, source
   // pixels of exactly that colour are left out.
   virtual void Draw(int x, int y, const Picture& src) = 0;
-  virtual void DrawTransparent(int x, int y, const Picture& src, TColor key) = 0;
+  virtual void DrawTransparent(int x, int y, const Picture& src, Color key) = 0;
   // Text on a transparent background, never antialiased: each pixel either takes
   // font.color or stays. With TextAlign::Right, x is the right end of the text;
   // y is always the top of the character cell.
-  virtual void TextOut(int x, int y, std::string_view text, const FontSpec& font, TextAlign align) = 0;
+  virtual void WriteText(int x, int y, std::string_view text, const FontSpec& font, TextAlign align) = 0;
 };
 
 // Makes bitmaps and decodes the program's BMP pictures.
@@ -78,7 +78,7 @@ class Graphics {
   // A w x h bitmap, initially black.
   virtual std::unique_ptr<Canvas> NewBitmap(int w, int h) = 0;
   // Decodes a BMP file. Throws std::runtime_error on malformed data.
-  virtual std::unique_ptr<Picture> LoadBitmap(std::span<const unsigned char> bmp) = 0;
+  virtual std::unique_ptr<Picture> PictureFromBmp(std::span<const unsigned char> bmp) = 0;
 };
 
 }  // namespace tockel::platform

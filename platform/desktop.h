@@ -43,10 +43,10 @@ class WindowEvents {
 struct WindowOptions {
   int left = 0, top = 0, width = 100, height = 100;
   // Whole-window opacity is applied only when set (the help window has none).
-  bool alpha_blend = false;
-  std::uint8_t alpha_blend_value = 255;
+  bool apply_opacity = false;
+  std::uint8_t opacity = 255;
   // Pixels of exactly this colour are neither drawn nor clickable.
-  TColor transparent_color = clYellow;
+  Color key_color = kKeyColor;
   bool stay_on_top = false;
   // The X11 class/instance name, so tests and window managers can find it.
   std::string class_name;
@@ -59,7 +59,7 @@ class Window {
  public:
   virtual ~Window() = default;
   virtual void SetGeometry(int left, int top, int width, int height) = 0;
-  virtual void SetAlphaBlendValue(std::uint8_t value) = 0;
+  virtual void SetOpacity(std::uint8_t value) = 0;
   // Switched live: the window is neither hidden nor re-created.
   virtual void SetStayOnTop(bool on) = 0;
   virtual void Show() = 0;
@@ -73,7 +73,7 @@ class Window {
   virtual void Present(const Picture& frame) = 0;
   // As Present, when the caller knows that only the `changed` parts differ
   // from the frame presented last: only they are sent to the screen again.
-  virtual void Present(const Picture& frame, std::span<const TRect> changed) = 0;
+  virtual void Present(const Picture& frame, std::span<const Rect> changed) = 0;
   virtual void ReleaseCapture() = 0;
   // The desktop's interactive move, as if the title bar had been grabbed; only
   // meaningful while the left button is down.
@@ -119,9 +119,9 @@ class Desktop {
   virtual ~Desktop() = default;
   virtual Graphics& graphics() = 0;
   // The primary monitor's geometry, in screen pixels.
-  virtual TRect ScreenRect() = 0;
+  virtual Rect ScreenRect() = 0;
   // Every monitor's geometry, the primary one first; never empty.
-  virtual std::vector<TRect> Monitors() = 0;
+  virtual std::vector<Rect> Monitors() = 0;
   virtual std::unique_ptr<Window> NewWindow(const WindowOptions& options, WindowEvents& events) = 0;
   virtual std::unique_ptr<Timer> NewTimer(int interval_ms, std::function<void()> on_timer) = 0;
   virtual std::unique_ptr<PopupMenu> NewPopupMenu(std::vector<MenuItem> items) = 0;

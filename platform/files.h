@@ -54,7 +54,7 @@ void WriteFileAtomically(const std::string& path, std::span<const unsigned char>
 void WriteOutputFile(const std::string& path, std::span<const unsigned char> bytes);
 
 // Deletes the file if it can; failures are ignored.
-void DeleteFile(const std::string& path);
+void RemoveFile(const std::string& path);
 
 // The system's description of an error number, without trailing blanks and periods.
 std::string ErrorDescription(int error_number);

@@ -10,14 +10,14 @@ class NullWindow final : public Window {
  public:
   explicit NullWindow(const WindowOptions& o) : left_(o.left), top_(o.top) {}
   void SetGeometry(int left, int top, int, int) override { left_ = left, top_ = top; }
-  void SetAlphaBlendValue(std::uint8_t) override {}
+  void SetOpacity(std::uint8_t) override {}
   void SetStayOnTop(bool) override {}
   void Show() override { visible_ = true; }
   void Hide() override { visible_ = false; }
   bool Visible() const override { return visible_; }
   void BringToFront() override {}
   void Present(const Picture&) override {}
-  void Present(const Picture&, std::span<const TRect>) override {}
+  void Present(const Picture&, std::span<const Rect>) override {}
   void ReleaseCapture() override {}
   void StartMove() override {}
   int Left() const override { return left_; }

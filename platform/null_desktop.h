@@ -17,8 +17,8 @@ class NullDesktop : public Desktop {
  public:
   explicit NullDesktop(Graphics& graphics) : graphics_(graphics) {}
   Graphics& graphics() override { return graphics_; }
-  TRect ScreenRect() override { return {0, 0, 1280, 1024}; }
-  std::vector<TRect> Monitors() override { return {ScreenRect()}; }
+  Rect ScreenRect() override { return {0, 0, 1280, 1024}; }
+  std::vector<Rect> Monitors() override { return {ScreenRect()}; }
   std::unique_ptr<Window> NewWindow(const WindowOptions& options, WindowEvents& events) override;
   std::unique_ptr<Timer> NewTimer(int interval_ms, std::function<void()> on_timer) override;
   std::unique_ptr<PopupMenu> NewPopupMenu(std::vector<MenuItem> items) override;

@@ -9,15 +9,15 @@
 
 namespace tockel::platform {
 
-using ::tockel::DecodeTime;
-using ::tockel::EncodeDateTime;
-using ::tockel::TDateTime;
+using ::tockel::TimeOfDayOf;
+using ::tockel::MakeLocalTime;
+using ::tockel::LocalTime;
 using ::tockel::TimeOfDay;
 
 class Clock {
  public:
   virtual ~Clock() = default;
-  virtual TDateTime Now() = 0;
+  virtual LocalTime Now() = 0;
   // The separator between hours and minutes in the user's locale (":" mostly).
   virtual std::string TimeSeparator() = 0;
   // Calls on_change, from the event loop, whenever the time Now() tells may
@@ -34,9 +34,9 @@ class FontTable {
   // a font of the desktop's choosing). A table that keeps its fonts to this
   // process (Qt's) reads the file once, here, so that nothing done to the
   // file afterwards reaches the text engine.
-  virtual void AddFontResource(const std::string& path) = 0;
+  virtual void AddFontFile(const std::string& path) = 0;
   // Withdraws the registration made for the same file; failures are silent.
-  virtual void RemoveFontResource(const std::string& path) = 0;
+  virtual void RemoveFontFile(const std::string& path) = 0;
   // Tells every window that the set of fonts changed.
   virtual void BroadcastFontChange() = 0;
 };

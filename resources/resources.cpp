@@ -18,7 +18,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 }
 }  // namespace
 
-std::span<const unsigned char> FindResource(std::string_view type, std::string_view name) {
+std::span<const unsigned char> FindEmbeddedResource(std::string_view type, std::string_view name) {
   for (std::size_t i = 0; i < kResourceCount; ++i) {
     const ResourceEntry& r = kResources[i];
     if (SameIgnoringCase(r.type, type) && SameIgnoringCase(r.name, name)) return r.bytes;

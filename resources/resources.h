@@ -17,6 +17,6 @@ struct ResourceEntry {
 
 // The bytes of a resource. Throws std::runtime_error("Resource <name> not found")
 // when there is none of that type and name.
-std::span<const unsigned char> FindResource(std::string_view type, std::string_view name);
+std::span<const unsigned char> FindEmbeddedResource(std::string_view type, std::string_view name);
 
 }  // namespace tockel

@@ -217,7 +217,7 @@ void WriteOutputFile(const std::string& path, std::span<const unsigned char> byt
   if (::close(fd) != 0 && errno != EINTR) throw FileWriteError(errno);
 }
 
-void DeleteFile(const std::string& path) {
+void RemoveFile(const std::string& path) {
   if (!DeleteRunFile(path)) (void)::unlink(path.c_str());
 }
 

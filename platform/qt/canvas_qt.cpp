@@ -12,11 +12,11 @@
 
 namespace tockel::platform {
 
-QRgb ToQRgb(TColor c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+QRgb ToQRgb(Color c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
 
-TColor FromQRgb(QRgb c) {
-  return RGB(static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
-             static_cast<std::uint8_t>(qBlue(c)));
+Color FromQRgb(QRgb c) {
+  return MakeColor(static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
+                   static_cast<std::uint8_t>(qBlue(c)));
 }
 
 namespace {
@@ -38,7 +38,7 @@ ConstPixelRows PixelsOf(const QImage& img) {
 
 QtPicture::QtPicture(QImage image) : image_(std::move(image)) {}
 
-TColor QtPicture::Pixel(int x, int y) const { return FromQRgb(Row(image_, y)[x]); }
+Color QtPicture::Pixel(int x, int y) const { return FromQRgb(Row(image_, y)[x]); }
 
 const RowRuns& QtPicture::Runs() const {
   if (runs_.empty() && image_.height() > 0) runs_ = RunsOf(PixelsOf(image_));
@@ -52,63 +52,63 @@ const QImage& ImageOf(const Picture& p) {
 }
 
 QtCanvas::QtCanvas(int w, int h) : image_(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32) {
-  image_.fill(ToQRgb(clBlack));
+  image_.fill(ToQRgb(kBlack));
 }
 
-TColor QtCanvas::Pixel(int x, int y) const { return FromQRgb(Row(image_, y)[x]); }
+Color QtCanvas::Pixel(int x, int y) const { return FromQRgb(Row(image_, y)[x]); }
 
 template <typename F>
-void QtCanvas::ForEachPart(const TRect& r, F&& f) const {
+void QtCanvas::ForEachPart(const Rect& r, F&& f) const {
   clip_.ForEachPart(r, Width(), Height(), std::forward<F>(f));
 }
 
-void QtCanvas::SetClip(std::span<const TRect> parts) { clip_.Set(parts); }
+void QtCanvas::SetClip(std::span<const Rect> parts) { clip_.Set(parts); }
 
 void QtCanvas::ResetClip() { clip_.Reset(); }
 
 void QtCanvas::ClipPainter(QPainter& painter) const {
   if (!clip_.Active()) return;
   QRegion region;
-  for (const TRect& c : clip_.Parts())
+  for (const Rect& c : clip_.Parts())
     if (c.Left < c.Right && c.Top < c.Bottom) region += QRect(c.Left, c.Top, c.Right - c.Left, c.Bottom - c.Top);
   painter.setClipRegion(region);
 }
 
-void QtCanvas::FillRect(const TRect& r, TColor c) {
+void QtCanvas::FillRect(const Rect& r, Color c) {
   const std::uint32_t v = ToQRgb(c);
-  ForEachPart(r, [&](const TRect& k) { FillPart(Pixels(), k, v); });
+  ForEachPart(r, [&](const Rect& k) { FillPart(Pixels(), k, v); });
 }
 
-void QtCanvas::StretchDraw(const TRect& r, const Picture& src) {
-  CopyRect(r, src, TRect{0, 0, src.Width(), src.Height()});
+void QtCanvas::StretchDraw(const Rect& r, const Picture& src) {
+  CopyRect(r, src, Rect{0, 0, src.Width(), src.Height()});
 }
 
-void QtCanvas::CopyRect(const TRect& dest, const Picture& src, const TRect& src_rect) {
+void QtCanvas::CopyRect(const Rect& dest, const Picture& src, const Rect& src_rect) {
   const ConstPixelRows pixels = PixelsOf(ImageOf(src));
   const auto* picture = dynamic_cast<const QtPicture*>(&src);
   const RowRuns* runs = picture ? &picture->Runs() : nullptr;
-  ForEachPart(dest, [&](const TRect& k) { CopyScaledPart(Pixels(), k, dest, pixels, src_rect, runs, kOpaque); });
+  ForEachPart(dest, [&](const Rect& k) { CopyScaledPart(Pixels(), k, dest, pixels, src_rect, runs, kOpaque); });
 }
 
-void QtCanvas::Blit(int x, int y, const Picture& src, std::optional<TColor> key) {
+void QtCanvas::Blit(int x, int y, const Picture& src, std::optional<Color> key) {
   const QImage& s = ImageOf(src);
   const std::optional<std::uint32_t> key_pixel = key ? std::optional<std::uint32_t>(ToQRgb(*key)) : std::nullopt;
-  ForEachPart(TRect{x, y, x + s.width(), y + s.height()},
-              [&](const TRect& k) { BlitPart(Pixels(), k, x, y, PixelsOf(s), key_pixel, kOpaque); });
+  ForEachPart(Rect{x, y, x + s.width(), y + s.height()},
+              [&](const Rect& k) { BlitPart(Pixels(), k, x, y, PixelsOf(s), key_pixel, kOpaque); });
 }
 
 void QtCanvas::Draw(int x, int y, const Picture& src) { Blit(x, y, src, std::nullopt); }
 
-void QtCanvas::DrawTransparent(int x, int y, const Picture& src, TColor key) { Blit(x, y, src, key); }
+void QtCanvas::DrawTransparent(int x, int y, const Picture& src, Color key) { Blit(x, y, src, key); }
 
 // Drawn row by row from its spans rather than by QPainter: each part of a
 // clip then costs only its own rows, and the pixels are the same on every
 // platform.
-void QtCanvas::Polygon(std::span<const TPoint> points, TColor c) { PolygonRows(PolygonRaster(points), c); }
+void QtCanvas::Polygon(std::span<const Point> points, Color c) { PolygonRows(PolygonRaster(points), c); }
 
-void QtCanvas::PolygonRows(const PolygonRaster& raster, TColor c) { PolygonWithin(Pixels(), clip_, raster, ToQRgb(c)); }
+void QtCanvas::PolygonRows(const PolygonRaster& raster, Color c) { PolygonWithin(Pixels(), clip_, raster, ToQRgb(c)); }
 
-void QtCanvas::Rectangle(const TRect& r, TColor pen, TColor brush) {
+void QtCanvas::Rectangle(const Rect& r, Color pen, Color brush) {
   QPainter painter(&image_);
   painter.setRenderHints(NoSmoothing());
   ClipPainter(painter);
@@ -119,7 +119,7 @@ void QtCanvas::Rectangle(const TRect& r, TColor pen, TColor brush) {
   painter.drawRect(QRect(r.Left, r.Top, r.Right - r.Left - 1, r.Bottom - r.Top - 1));
 }
 
-void QtCanvas::RoundRect(const TRect& r, int corner_w, int corner_h, TColor pen, TColor brush) {
+void QtCanvas::RoundRect(const Rect& r, int corner_w, int corner_h, Color pen, Color brush) {
   QPainter painter(&image_);
   painter.setRenderHints(NoSmoothing());
   ClipPainter(painter);
@@ -161,12 +161,12 @@ const QtCanvas::TextStamp& QtCanvas::Stamp(const QString& text, const FontSpec& 
   return stamp_;
 }
 
-void QtCanvas::TextOut(int x, int y, std::string_view text, const FontSpec& font, TextAlign align) {
+void QtCanvas::WriteText(int x, int y, std::string_view text, const FontSpec& font, TextAlign align) {
   const TextStamp& t = Stamp(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), font);
   const int left = align == TextAlign::Right ? x - t.advance : x;
   const QPoint at = QPoint(left, y + t.ascent) + t.offset;
   const QRgb v = ToQRgb(font.color);
-  ForEachPart(TRect{at.x(), at.y(), at.x() + t.mask.width(), at.y() + t.mask.height()}, [&](const TRect& k) {
+  ForEachPart(Rect{at.x(), at.y(), at.x() + t.mask.width(), at.y() + t.mask.height()}, [&](const Rect& k) {
     for (int yy = k.Top; yy < k.Bottom; ++yy) {
       const QRgb* in = Row(t.mask, yy - at.y());
       QRgb* out = Row(image_, yy);
@@ -178,7 +178,7 @@ void QtCanvas::TextOut(int x, int y, std::string_view text, const FontSpec& font
 
 std::unique_ptr<Canvas> QtGraphics::NewBitmap(int w, int h) { return std::make_unique<QtCanvas>(w, h); }
 
-std::unique_ptr<Picture> QtGraphics::LoadBitmap(std::span<const unsigned char> bmp) {
+std::unique_ptr<Picture> QtGraphics::PictureFromBmp(std::span<const unsigned char> bmp) {
   QImage img;
   if (!img.loadFromData(bmp.data(), static_cast<int>(bmp.size()), "BMP") || img.isNull())
     throw std::runtime_error("Bitmap image is not valid");

@@ -18,8 +18,8 @@ class QPainter;
 
 namespace tockel::platform {
 
-QRgb ToQRgb(TColor c);
-TColor FromQRgb(QRgb c);
+QRgb ToQRgb(Color c);
+Color FromQRgb(QRgb c);
 
 // A picture that never changes after loading.
 class QtPicture final : public Picture {
@@ -27,7 +27,7 @@ class QtPicture final : public Picture {
   explicit QtPicture(QImage image);
   int Width() const override { return image_.width(); }
   int Height() const override { return image_.height(); }
-  TColor Pixel(int x, int y) const override;
+  Color Pixel(int x, int y) const override;
   const QImage& image() const { return image_; }
   // Each row as runs of one colour, made once. Drawing pictures of few
   // colours (the face has two) scaled then costs a fill per run, not a
@@ -44,18 +44,18 @@ class QtCanvas final : public Canvas {
   QtCanvas(int w, int h);
   int Width() const override { return image_.width(); }
   int Height() const override { return image_.height(); }
-  TColor Pixel(int x, int y) const override;
-  void FillRect(const TRect& r, TColor c) override;
-  void StretchDraw(const TRect& r, const Picture& src) override;
-  void Polygon(std::span<const TPoint> points, TColor c) override;
-  void PolygonRows(const PolygonRaster& raster, TColor c) override;
-  void Rectangle(const TRect& r, TColor pen, TColor brush) override;
-  void RoundRect(const TRect& r, int corner_w, int corner_h, TColor pen, TColor brush) override;
-  void CopyRect(const TRect& dest, const Picture& src, const TRect& src_rect) override;
+  Color Pixel(int x, int y) const override;
+  void FillRect(const Rect& r, Color c) override;
+  void StretchDraw(const Rect& r, const Picture& src) override;
+  void Polygon(std::span<const Point> points, Color c) override;
+  void PolygonRows(const PolygonRaster& raster, Color c) override;
+  void Rectangle(const Rect& r, Color pen, Color brush) override;
+  void RoundRect(const Rect& r, int corner_w, int corner_h, Color pen, Color brush) override;
+  void CopyRect(const Rect& dest, const Picture& src, const Rect& src_rect) override;
   void Draw(int x, int y, const Picture& src) override;
-  void DrawTransparent(int x, int y, const Picture& src, TColor key) override;
-  void TextOut(int x, int y, std::string_view text, const FontSpec& font, TextAlign align) override;
-  void SetClip(std::span<const TRect> parts) override;
+  void DrawTransparent(int x, int y, const Picture& src, Color key) override;
+  void WriteText(int x, int y, std::string_view text, const FontSpec& font, TextAlign align) override;
+  void SetClip(std::span<const Rect> parts) override;
   void ResetClip() override;
   const QImage& image() const { return image_; }
 
@@ -70,14 +70,14 @@ class QtCanvas final : public Canvas {
     QImage mask;    // drawn where alpha is not zero
   };
   const TextStamp& Stamp(const QString& text, const FontSpec& font);
-  void Blit(int x, int y, const Picture& src, std::optional<TColor> key);
+  void Blit(int x, int y, const Picture& src, std::optional<Color> key);
   PixelRows Pixels() {
     return {reinterpret_cast<std::uint32_t*>(image_.bits()), image_.width(), image_.height(),
             image_.bytesPerLine() / static_cast<qsizetype>(sizeof(std::uint32_t))};
   }
   // Calls f with each part of r that lies within the bitmap and the clip.
   template <typename F>
-  void ForEachPart(const TRect& r, F&& f) const;
+  void ForEachPart(const Rect& r, F&& f) const;
   void ClipPainter(QPainter& painter) const;
   QImage image_;
   CanvasClip clip_;
@@ -95,7 +95,7 @@ QFont PixelExactFont(const FontSpec& font);
 class QtGraphics final : public Graphics {
  public:
   std::unique_ptr<Canvas> NewBitmap(int w, int h) override;
-  std::unique_ptr<Picture> LoadBitmap(std::span<const unsigned char> bmp) override;
+  std::unique_ptr<Picture> PictureFromBmp(std::span<const unsigned char> bmp) override;
 };
 
 }  // namespace tockel::platform

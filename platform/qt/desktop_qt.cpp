@@ -59,7 +59,7 @@ void QtDesktop::Register(QtWindow* window) { windows_.push_back(window); }
 void QtDesktop::Unregister(QtWindow* window) { std::erase(windows_, window); }
 
 QIcon QtDesktop::ProgramIcon() {
-  const auto bytes = FindResource("ICO", "TOCKEL");
+  const auto bytes = FindEmbeddedResource("ICO", "TOCKEL");
   QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
   QImageReader reader(&buffer, "ico");
@@ -73,18 +73,18 @@ QIcon QtDesktop::ProgramIcon() {
 }
 
 namespace {
-TRect RectOf(const QScreen* screen) {
-  if (!screen) return TRect{};
+Rect RectOf(const QScreen* screen) {
+  if (!screen) return Rect{};
   const QRect g = screen->geometry();
-  return TRect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+  return Rect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 }  // namespace
 
-TRect QtDesktop::ScreenRect() { return RectOf(QGuiApplication::primaryScreen()); }
+Rect QtDesktop::ScreenRect() { return RectOf(QGuiApplication::primaryScreen()); }
 
-std::vector<TRect> QtDesktop::Monitors() {
+std::vector<Rect> QtDesktop::Monitors() {
   const QScreen* primary = QGuiApplication::primaryScreen();
-  std::vector<TRect> monitors{RectOf(primary)};
+  std::vector<Rect> monitors{RectOf(primary)};
   for (const QScreen* s : QGuiApplication::screens())
     if (s != primary) monitors.push_back(RectOf(s));
   return monitors;

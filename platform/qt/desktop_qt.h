@@ -34,8 +34,8 @@ class QtDesktop final : public Desktop {
   static QIcon ProgramIcon();
 
   Graphics& graphics() override { return graphics_; }
-  TRect ScreenRect() override;
-  std::vector<TRect> Monitors() override;
+  Rect ScreenRect() override;
+  std::vector<Rect> Monitors() override;
   std::unique_ptr<Window> NewWindow(const WindowOptions& options, WindowEvents& events) override;
   std::unique_ptr<Timer> NewTimer(int interval_ms, std::function<void()> on_timer) override;
   std::unique_ptr<PopupMenu> NewPopupMenu(std::vector<MenuItem> items) override;

@@ -40,7 +40,7 @@ HeadlessSession::~HeadlessSession() = default;
 Graphics& HeadlessSession::graphics() { return impl_->graphics; }
 
 bool RegisterEmbeddedPixelFont() {
-  const auto bytes = tockel::FindResource("TTF", "commie");
+  const auto bytes = tockel::FindEmbeddedResource("TTF", "commie");
   const QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
   return QFontDatabase::addApplicationFontFromData(data) >= 0;
 }

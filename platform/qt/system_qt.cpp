@@ -32,7 +32,7 @@ std::string FileKey(const std::string& path) {
 // every call, which is most of what an idle tick costs. While the zone file is
 // watched, the zone is looked up again only when it changes; otherwise once a
 // minute, so a change of the system's zone still shows soon.
-TDateTime QtClock::Now() {
+LocalTime QtClock::Now() {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
   const bool watched = watch_ && watch_->WatchesZone();
@@ -42,8 +42,8 @@ TDateTime QtClock::Now() {
   }
   std::tm local{};
   if (!localtime_r(&ts.tv_sec, &local)) throw std::runtime_error("the local time is not available");
-  return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                        std::min(local.tm_sec, 59), static_cast<int>(ts.tv_nsec / 1000000));
+  return MakeLocalTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                       std::min(local.tm_sec, 59), static_cast<int>(ts.tv_nsec / 1000000));
 }
 
 void QtClock::OnChange(std::function<void()> on_change) {
@@ -80,7 +80,7 @@ QtFontTable::~QtFontTable() = default;
 // that shrinks under the running program (the user's own "truncate", a full
 // disk while someone rewrites it) then kills it with SIGBUS. The text engine
 // gets a copy in memory instead, which nothing outside can change.
-void QtFontTable::AddFontResource(const std::string& path) {
+void QtFontTable::AddFontFile(const std::string& path) {
   // Far more than any font of ours; a larger file is no font to load whole.
   constexpr qint64 kLargestFont = 16 << 20;
   QFile file(QString::fromStdString(path));
@@ -90,7 +90,7 @@ void QtFontTable::AddFontResource(const std::string& path) {
   if (id >= 0) ids_[FileKey(path)].push_back(id);
 }
 
-void QtFontTable::RemoveFontResource(const std::string& path) {
+void QtFontTable::RemoveFontFile(const std::string& path) {
   auto it = ids_.find(FileKey(path));
   if (it == ids_.end()) return;
   QFontDatabase::removeApplicationFont(it->second.back());

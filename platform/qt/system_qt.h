@@ -19,7 +19,7 @@ class QtClock final : public Clock {
   // elsewhere.
   explicit QtClock(std::string zone_file = "/etc/localtime") : zone_file_(std::move(zone_file)) {}
   // Local time to the millisecond.
-  TDateTime Now() override;
+  LocalTime Now() override;
   // The first character after the hour field of the locale's short time
   // format that is not a letter or a quote; ":" if there is none.
   std::string TimeSeparator() override;
@@ -40,8 +40,8 @@ std::string TimeSeparatorOf(const std::string& qt_time_format);
 class QtFontTable final : public FontTable {
  public:
   ~QtFontTable() override;
-  void AddFontResource(const std::string& path) override;
-  void RemoveFontResource(const std::string& path) override;
+  void AddFontFile(const std::string& path) override;
+  void RemoveFontFile(const std::string& path) override;
   void BroadcastFontChange() override;
 
  private:

@@ -51,12 +51,12 @@ QtWindow::QtWindow(QtDesktop& desktop, const WindowOptions& o, WindowEvents& eve
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
       desktop_(desktop),
       events_(events),
-      alpha_blend_(o.alpha_blend),
-      alpha_(o.alpha_blend_value),
+      apply_opacity_(o.apply_opacity),
+      alpha_(o.opacity),
       asked_(Placeable(o.left, o.top, o.width, o.height)),
       class_name_(o.class_name),
       native_wayland_(OnNativeWayland()),
-      key_(ToQRgb(o.transparent_color)),
+      key_(ToQRgb(o.key_color)),
       shape_(key_) {
   // Every pixel comes from the frame: nothing is erased before a paint.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -64,7 +64,7 @@ QtWindow::QtWindow(QtDesktop& desktop, const WindowOptions& o, WindowEvents& eve
   if (native_wayland_) setAttribute(Qt::WA_TranslucentBackground);
   setWindowTitle(QString::fromStdString(o.title));
   FixGeometry();
-  if (alpha_blend_ && !native_wayland_) setWindowOpacity(alpha_ / 255.0);
+  if (apply_opacity_ && !native_wayland_) setWindowOpacity(alpha_ / 255.0);
   // Qt writes WM_CLASS from the program's name when it creates the native
   // window; ours must replace it before the window manager first sees it.
   native_id_ = NativeId();
@@ -97,9 +97,9 @@ void QtWindow::FixGeometry() {
   setGeometry(asked_);
 }
 
-void QtWindow::SetAlphaBlendValue(std::uint8_t value) {
+void QtWindow::SetOpacity(std::uint8_t value) {
   alpha_ = value;
-  if (!alpha_blend_) return;
+  if (!apply_opacity_) return;
   if (native_wayland_) {
     if (!frame_.isNull()) Translucify(frame_.rect());
     update();
@@ -160,14 +160,14 @@ void QtWindow::Present(const Picture& frame) {
   update();
 }
 
-void QtWindow::Present(const Picture& frame, std::span<const TRect> changed) {
+void QtWindow::Present(const Picture& frame, std::span<const Rect> changed) {
   if (!View(frame)) return;
   const bool reshaped = shape_.Update(frame_, changed);
   if (native_wayland_) {
     if (translucent_.size() != frame_.size()) {
       Translucify(frame_.rect());
     } else {
-      for (const TRect& r : changed) Translucify(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
+      for (const Rect& r : changed) Translucify(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
     }
   }
   if (DrawDirectly(changed, reshaped)) return;
@@ -175,7 +175,7 @@ void QtWindow::Present(const Picture& frame, std::span<const TRect> changed) {
     ApplyShape();
   else
     ReshapeIfRecreated();
-  for (const TRect& r : changed) update(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
+  for (const Rect& r : changed) update(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
 }
 
 // An idle tick's few changed parts (and the new shape, if it changed) go to
@@ -185,14 +185,14 @@ void QtWindow::Present(const Picture& frame, std::span<const TRect> changed) {
 // every wake. The backing store gets the parts only when Qt is about to show
 // it, on an expose (see CatchUpBackingStore): copied on every wake, they cost
 // the wake a cold write of every row they touch.
-bool QtWindow::DrawDirectly(std::span<const TRect> changed, bool reshaped) {
+bool QtWindow::DrawDirectly(std::span<const Rect> changed, bool reshaped) {
   // The frame's pixels go to the window one for one.
   if (native_wayland_ || !x11::Available() || !Mapped() || devicePixelRatio() != 1.0) return false;
   WatchExposes();
   // The parts as they come: they seldom overlap, and a pixel sent twice costs
   // less than joining them into a region would.
   direct_parts_.clear();
-  for (const TRect& r : changed) {
+  for (const Rect& r : changed) {
     const QRect k = QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top) & frame_.rect();
     if (!k.isEmpty()) direct_parts_.push_back(k);
   }
@@ -328,7 +328,7 @@ void QtWindow::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton) move_ = MoveState::None;
 }
 
-// Only changes that the program did not ask for are reported, so a Form
+// Only changes that the program did not ask for are reported, so a TopLevelWindow
 // that sets its geometry does not hear its own change back.
 void QtWindow::moveEvent(QMoveEvent*) {
   if (native_wayland_) return;  // Qt's positions there are made up
@@ -442,7 +442,7 @@ void QtWindow::Translucify(const QRect& part) {
   if (translucent_.size() != frame_.size())
     translucent_ = QImage(frame_.size(), QImage::Format_ARGB32_Premultiplied);
   const QRect k = part & frame_.rect();
-  const int alpha = alpha_blend_ ? alpha_ : 255;
+  const int alpha = apply_opacity_ ? alpha_ : 255;
   const QRgb key = key_ & RGB_MASK;
   for (int y = k.top(); y <= k.bottom(); ++y) {
     const auto* in = reinterpret_cast<const QRgb*>(frame_.constScanLine(y));
@@ -551,7 +551,7 @@ void QtWindow::CheckMapped() {
   // only when the opacity changes (see x11::WriteOpacity).
   if (!opacity_written_) {
     if (shape_.Known() && id == shaped_id_) x11::SetShape(id, shape_.Rects());
-    x11::WriteOpacity(id, alpha_blend_ ? alpha_ : 255);
+    x11::WriteOpacity(id, apply_opacity_ ? alpha_ : 255);
     opacity_written_ = true;
   }
   if (!x11::HasSkipStates(id)) {

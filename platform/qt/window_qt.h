@@ -43,14 +43,14 @@ class QtWindow final : public QWidget, public Window {
   void MonitorsChanged() { Handle([this] { events_.MonitorsChanged(); }); }
 
   void SetGeometry(int left, int top, int width, int height) override;
-  void SetAlphaBlendValue(std::uint8_t value) override;
+  void SetOpacity(std::uint8_t value) override;
   void SetStayOnTop(bool on) override;
   void Show() override;
   void Hide() override { hide(); }
   bool Visible() const override { return isVisible(); }
   void BringToFront() override;
   void Present(const Picture& frame) override;
-  void Present(const Picture& frame, std::span<const TRect> changed) override;
+  void Present(const Picture& frame, std::span<const Rect> changed) override;
   void ReleaseCapture() override;
   void StartMove() override;
   int Left() const override { return native_wayland_ ? asked_.x() : geometry().x(); }
@@ -74,7 +74,7 @@ class QtWindow final : public QWidget, public Window {
   void MoveTo(QPoint p);
   QImage* BackingImage();
   void CopyInto(QImage& image, std::span<const QRect> parts) const;
-  bool DrawDirectly(std::span<const TRect> changed, bool reshaped);
+  bool DrawDirectly(std::span<const Rect> changed, bool reshaped);
   void WatchExposes();
   void CatchUpBackingStore();
   bool Mapped() const;
@@ -93,7 +93,7 @@ class QtWindow final : public QWidget, public Window {
 
   QtDesktop& desktop_;
   WindowEvents& events_;
-  const bool alpha_blend_;
+  const bool apply_opacity_;
   std::uint8_t alpha_;
   // The size last asked for, and the position last asked for or last
   // reported to the program.

@@ -136,15 +136,15 @@ bool WindowShape::Update(const QImage& img) {
   return true;
 }
 
-bool WindowShape::Update(const QImage& img, std::span<const TRect> changed) {
+bool WindowShape::Update(const QImage& img, std::span<const Rect> changed) {
   if (!known_ || rows_.size() != static_cast<std::size_t>(img.height()) || rows_width_ != img.width())
     return Update(img);
   patch_.whole = false;
   patch_.gained.clear();
   patch_.lost.clear();
   parts_.clear();
-  for (const TRect& r : changed) {
-    const TRect k = IntersectWithin(r, img.width(), img.height());
+  for (const Rect& r : changed) {
+    const Rect k = IntersectWithin(r, img.width(), img.height());
     if (k.Left < k.Right) parts_.push_back(k);
   }
   // Row by row, top to bottom, each row's gained and lost runs as bands, as
@@ -152,10 +152,10 @@ bool WindowShape::Update(const QImage& img, std::span<const TRect> changed) {
   std::size_t gained_band = SIZE_MAX, lost_band = SIZE_MAX;
   gained_above_.clear();
   lost_above_.clear();
-  ForEachRowOfParts(parts_, held_, [&](int y, std::span<const TRect> row_parts) {
+  ForEachRowOfParts(parts_, held_, [&](int y, std::span<const Rect> row_parts) {
     Runs& row = rows_[static_cast<std::size_t>(y)];
     before_ = row;
-    for (const TRect& k : row_parts) UpdateRowRuns(img, y, key_, k.Left, k.Right, row, scratch_);
+    for (const Rect& k : row_parts) UpdateRowRuns(img, y, key_, k.Left, k.Right, row, scratch_);
     DifferenceOfSpans(before_, row, gained_, lost_);
     AppendBandRow(gained_, gained_above_, y, patch_.gained, gained_band);
     AppendBandRow(lost_, lost_above_, y, patch_.lost, lost_band);

@@ -24,7 +24,7 @@ class WindowShape {
   // Only the `changed` parts of img differ from the frame scanned last
   // (anything else, e.g. another size, is scanned whole). True when the
   // shape differs; Patch() then tells how.
-  bool Update(const QImage& img, std::span<const TRect> changed);
+  bool Update(const QImage& img, std::span<const Rect> changed);
 
   // The rectangles of the last update; none when nothing is visible.
   const std::vector<QRect>& Rects() const;
@@ -57,7 +57,7 @@ class WindowShape {
   bool known_ = false;
   Patch patch_;
   Runs scratch_, before_, gained_, lost_, gained_above_, lost_above_;
-  std::vector<TRect> parts_, held_;  // the changed parts within the image
+  std::vector<Rect> parts_, held_;  // the changed parts within the image
 };
 
 }  // namespace tockel::platform

@@ -13,7 +13,7 @@ namespace tockel::platform {
 
 namespace {
 
-COLORREF Ref(TColor c) { return static_cast<COLORREF>(c); }
+COLORREF Ref(Color c) { return static_cast<COLORREF>(c); }
 
 }  // namespace
 
@@ -53,14 +53,14 @@ Win32Canvas::~Win32Canvas() {
   ::DeleteDC(dc_);
 }
 
-TColor Win32Canvas::Pixel(int x, int y) const { return FromDibPixel(View().Row(y)[x]); }
+Color Win32Canvas::Pixel(int x, int y) const { return FromDibPixel(View().Row(y)[x]); }
 
 template <typename F>
-void Win32Canvas::ForEachPart(const TRect& r, F&& f) const {
+void Win32Canvas::ForEachPart(const Rect& r, F&& f) const {
   clip_.ForEachPart(r, width_, height_, std::forward<F>(f));
 }
 
-void Win32Canvas::SetClip(std::span<const TRect> parts) { clip_.Set(parts); }
+void Win32Canvas::SetClip(std::span<const Rect> parts) { clip_.Set(parts); }
 
 void Win32Canvas::ResetClip() { clip_.Reset(); }
 
@@ -76,44 +76,44 @@ void Win32Canvas::WithGdi(F&& draw) {
   }
 }
 
-void Win32Canvas::FillRect(const TRect& r, TColor c) {
+void Win32Canvas::FillRect(const Rect& r, Color c) {
   const std::uint32_t v = ToDibPixel(c);
-  ForEachPart(r, [&](const TRect& k) { FillPart(Pixels(), k, v); });
+  ForEachPart(r, [&](const Rect& k) { FillPart(Pixels(), k, v); });
 }
 
-void Win32Canvas::StretchDraw(const TRect& r, const Picture& src) {
-  CopyRect(r, src, TRect{0, 0, src.Width(), src.Height()});
+void Win32Canvas::StretchDraw(const Rect& r, const Picture& src) {
+  CopyRect(r, src, Rect{0, 0, src.Width(), src.Height()});
 }
 
-void Win32Canvas::CopyRect(const TRect& dest, const Picture& src, const TRect& src_rect) {
+void Win32Canvas::CopyRect(const Rect& dest, const Picture& src, const Rect& src_rect) {
   const PixelView v = ViewOf(src);
   const ConstPixelRows pixels{v.bits, v.width, v.height, v.stride};
   const auto* picture = dynamic_cast<const Win32Picture*>(&src);
   const RowRuns* runs = picture ? &picture->Runs() : nullptr;
-  ForEachPart(dest, [&](const TRect& k) { CopyScaledPart(Pixels(), k, dest, pixels, src_rect, runs, 0); });
+  ForEachPart(dest, [&](const Rect& k) { CopyScaledPart(Pixels(), k, dest, pixels, src_rect, runs, 0); });
 }
 
 // GDI may leave its own value in the top byte: a keyed copy takes only the
 // colours.
-void Win32Canvas::Blit(int x, int y, const Picture& src, std::optional<TColor> key) {
+void Win32Canvas::Blit(int x, int y, const Picture& src, std::optional<Color> key) {
   const PixelView v = ViewOf(src);
   const ConstPixelRows pixels{v.bits, v.width, v.height, v.stride};
   const std::optional<std::uint32_t> key_pixel = key ? std::optional<std::uint32_t>(ToDibPixel(*key)) : std::nullopt;
-  ForEachPart(TRect{x, y, x + v.width, y + v.height},
-              [&](const TRect& k) { BlitPart(Pixels(), k, x, y, pixels, key_pixel, 0); });
+  ForEachPart(Rect{x, y, x + v.width, y + v.height},
+              [&](const Rect& k) { BlitPart(Pixels(), k, x, y, pixels, key_pixel, 0); });
 }
 
 void Win32Canvas::Draw(int x, int y, const Picture& src) { Blit(x, y, src, std::nullopt); }
 
-void Win32Canvas::DrawTransparent(int x, int y, const Picture& src, TColor key) { Blit(x, y, src, key); }
+void Win32Canvas::DrawTransparent(int x, int y, const Picture& src, Color key) { Blit(x, y, src, key); }
 
 // From the polygon's integer row spans, as on every platform: a part drawn
 // under a clip costs only its rows, and the pixels are the same everywhere.
-void Win32Canvas::Polygon(std::span<const TPoint> points, TColor c) { PolygonRows(PolygonRaster(points), c); }
+void Win32Canvas::Polygon(std::span<const Point> points, Color c) { PolygonRows(PolygonRaster(points), c); }
 
-void Win32Canvas::PolygonRows(const PolygonRaster& raster, TColor c) { PolygonWithin(Pixels(), clip_, raster, ToDibPixel(c)); }
+void Win32Canvas::PolygonRows(const PolygonRaster& raster, Color c) { PolygonWithin(Pixels(), clip_, raster, ToDibPixel(c)); }
 
-void Win32Canvas::Rectangle(const TRect& r, TColor pen, TColor brush) {
+void Win32Canvas::Rectangle(const Rect& r, Color pen, Color brush) {
   WithGdi([&] {
     HPEN p = ::CreatePen(PS_SOLID, 1, Ref(pen));
     HBRUSH b = ::CreateSolidBrush(Ref(brush));
@@ -126,7 +126,7 @@ void Win32Canvas::Rectangle(const TRect& r, TColor pen, TColor brush) {
   });
 }
 
-void Win32Canvas::RoundRect(const TRect& r, int corner_w, int corner_h, TColor pen, TColor brush) {
+void Win32Canvas::RoundRect(const Rect& r, int corner_w, int corner_h, Color pen, Color brush) {
   WithGdi([&] {
     HPEN p = ::CreatePen(PS_SOLID, 1, Ref(pen));
     HBRUSH b = ::CreateSolidBrush(Ref(brush));
@@ -163,7 +163,7 @@ HFONT Win32Canvas::FontFor(const FontSpec& font) {
   return font_;
 }
 
-void Win32Canvas::TextOut(int x, int y, std::string_view text, const FontSpec& font, TextAlign align) {
+void Win32Canvas::WriteText(int x, int y, std::string_view text, const FontSpec& font, TextAlign align) {
   // The program's texts are Latin-1 (help text, digits and the separator).
   std::wstring wide;
   for (const char ch : text) wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(ch)));

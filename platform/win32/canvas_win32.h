@@ -26,19 +26,19 @@ class Win32Canvas final : public Canvas {
 
   int Width() const override { return width_; }
   int Height() const override { return height_; }
-  TColor Pixel(int x, int y) const override;
-  void SetClip(std::span<const TRect> parts) override;
+  Color Pixel(int x, int y) const override;
+  void SetClip(std::span<const Rect> parts) override;
   void ResetClip() override;
-  void FillRect(const TRect& r, TColor c) override;
-  void StretchDraw(const TRect& r, const Picture& src) override;
-  void Polygon(std::span<const TPoint> points, TColor c) override;
-  void PolygonRows(const PolygonRaster& raster, TColor c) override;
-  void Rectangle(const TRect& r, TColor pen, TColor brush) override;
-  void RoundRect(const TRect& r, int corner_w, int corner_h, TColor pen, TColor brush) override;
-  void CopyRect(const TRect& dest, const Picture& src, const TRect& src_rect) override;
+  void FillRect(const Rect& r, Color c) override;
+  void StretchDraw(const Rect& r, const Picture& src) override;
+  void Polygon(std::span<const Point> points, Color c) override;
+  void PolygonRows(const PolygonRaster& raster, Color c) override;
+  void Rectangle(const Rect& r, Color pen, Color brush) override;
+  void RoundRect(const Rect& r, int corner_w, int corner_h, Color pen, Color brush) override;
+  void CopyRect(const Rect& dest, const Picture& src, const Rect& src_rect) override;
   void Draw(int x, int y, const Picture& src) override;
-  void DrawTransparent(int x, int y, const Picture& src, TColor key) override;
-  void TextOut(int x, int y, std::string_view text, const FontSpec& font, TextAlign align) override;
+  void DrawTransparent(int x, int y, const Picture& src, Color key) override;
+  void WriteText(int x, int y, std::string_view text, const FontSpec& font, TextAlign align) override;
 
   // The memory DC holding the bitmap, for copying it to a window.
   HDC dc() const { return dc_; }
@@ -47,8 +47,8 @@ class Win32Canvas final : public Canvas {
  private:
   std::uint32_t* Row(int y) { return bits_ + static_cast<std::ptrdiff_t>(y) * width_; }
   template <typename F>
-  void ForEachPart(const TRect& r, F&& f) const;
-  void Blit(int x, int y, const Picture& src, std::optional<TColor> key);
+  void ForEachPart(const Rect& r, F&& f) const;
+  void Blit(int x, int y, const Picture& src, std::optional<Color> key);
   PixelRows Pixels() { return {bits_, width_, height_, width_}; }
   // Runs a GDI drawing step under the canvas's clip, then lets GDI finish
   // before the pixels are touched directly again.

@@ -8,10 +8,10 @@
 
 namespace tockel::platform {
 
-TDateTime Win32Clock::Now() {
+LocalTime Win32Clock::Now() {
   SYSTEMTIME t{};
   ::GetLocalTime(&t);
-  return EncodeDateTime(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
+  return MakeLocalTime(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
 }
 
 std::string Win32Clock::TimeSeparator() {

@@ -14,7 +14,7 @@ class Win32Clock final : public Clock {
   // Windows tells the desktop's hidden window when the time jumps.
   explicit Win32Clock(Win32Desktop& desktop) : desktop_(desktop) {}
   // The local time to the millisecond.
-  TDateTime Now() override;
+  LocalTime Now() override;
   // The user's time separator (LOCALE_STIME), read once; ":" if there is none.
   std::string TimeSeparator() override;
   // On a change of the system time or zone, and on resume from suspend.

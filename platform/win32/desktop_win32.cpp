@@ -14,8 +14,8 @@ Win32Desktop::Win32Desktop(Graphics& graphics) : graphics_(graphics) {
 
 Win32Desktop::~Win32Desktop() = default;
 
-TRect Win32Desktop::ScreenRect() {
-  return TRect{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+Rect Win32Desktop::ScreenRect() {
+  return Rect{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
 }
 
 std::unique_ptr<Window> Win32Desktop::NewWindow(const WindowOptions& options, WindowEvents& events) {

@@ -20,10 +20,10 @@ class Win32Desktop final : public Desktop, private MessageWindow {
   ~Win32Desktop() override;
 
   Graphics& graphics() override { return graphics_; }
-  TRect ScreenRect() override;
+  Rect ScreenRect() override;
   // The primary monitor alone, as the program has always seen the screen on
   // Windows: "Find lost clock" and the help window keep their places there.
-  std::vector<TRect> Monitors() override { return {ScreenRect()}; }
+  std::vector<Rect> Monitors() override { return {ScreenRect()}; }
   std::unique_ptr<Window> NewWindow(const WindowOptions& options, WindowEvents& events) override;
   std::unique_ptr<Timer> NewTimer(int interval_ms, std::function<void()> on_timer) override;
   std::unique_ptr<PopupMenu> NewPopupMenu(std::vector<MenuItem> items) override;

@@ -123,7 +123,7 @@ void WriteOutputFile(const std::string& path, std::span<const unsigned char> byt
   WriteFileAtomically(path, bytes);
 }
 
-void DeleteFile(const std::string& path) {
+void RemoveFile(const std::string& path) {
   if (const auto wide = WideOf(path)) ::DeleteFileW(wide->c_str());
 }
 

@@ -5,11 +5,11 @@
 
 namespace tockel::platform {
 
-void Win32FontTable::AddFontResource(const std::string& path) {
+void Win32FontTable::AddFontFile(const std::string& path) {
   if (const auto wide = WideOf(path)) ::AddFontResourceW(wide->c_str());
 }
 
-void Win32FontTable::RemoveFontResource(const std::string& path) {
+void Win32FontTable::RemoveFontFile(const std::string& path) {
   if (const auto wide = WideOf(path)) ::RemoveFontResourceW(wide->c_str());
 }
 

@@ -10,8 +10,8 @@ namespace tockel::platform {
 
 class Win32FontTable final : public FontTable {
  public:
-  void AddFontResource(const std::string& path) override;
-  void RemoveFontResource(const std::string& path) override;
+  void AddFontFile(const std::string& path) override;
+  void RemoveFontFile(const std::string& path) override;
   // Tells every top-level window; a window that does not answer within a
   // second is passed over, so a hung program cannot hang the clock.
   void BroadcastFontChange() override;

@@ -6,13 +6,13 @@
 
 namespace tockel::platform {
 
-HRGN RegionOfRects(std::span<const TRect> rects) {
+HRGN RegionOfRects(std::span<const Rect> rects) {
   std::vector<std::byte> data(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
   auto* header = reinterpret_cast<RGNDATAHEADER*>(data.data());
   auto* out = reinterpret_cast<RECT*>(data.data() + sizeof(RGNDATAHEADER));
   DWORD count = 0;
   RECT bounds{0, 0, 0, 0};
-  for (const TRect& r : rects) {
+  for (const Rect& r : rects) {
     if (r.Left >= r.Right || r.Top >= r.Bottom) continue;
     out[count] = RECT{r.Left, r.Top, r.Right, r.Bottom};
     bounds = count == 0 ? out[count]

@@ -14,6 +14,6 @@ namespace tockel::platform {
 // and under Wine each GDI call is a trip to its server. An empty region when
 // no rectangle has pixels; nullptr when GDI cannot make it. The caller
 // deletes it with DeleteObject.
-HRGN RegionOfRects(std::span<const TRect> rects);
+HRGN RegionOfRects(std::span<const Rect> rects);
 
 }  // namespace tockel::platform

@@ -7,7 +7,7 @@ namespace tockel::platform {
 
 std::unique_ptr<Canvas> Win32Graphics::NewBitmap(int w, int h) { return std::make_unique<Win32Canvas>(w, h); }
 
-std::unique_ptr<Picture> Win32Graphics::LoadBitmap(std::span<const unsigned char> bmp) {
+std::unique_ptr<Picture> Win32Graphics::PictureFromBmp(std::span<const unsigned char> bmp) {
   return Win32Picture::FromBmp(bmp);
 }
 

@@ -5,13 +5,13 @@
 
 namespace tockel::platform {
 
-std::uint32_t ToDibPixel(TColor c) {
-  return (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (static_cast<std::uint32_t>(GetGValue(c)) << 8) |
-         GetBValue(c);
+std::uint32_t ToDibPixel(Color c) {
+  return (static_cast<std::uint32_t>(RedOf(c)) << 16) | (static_cast<std::uint32_t>(GreenOf(c)) << 8) |
+         BlueOf(c);
 }
 
-TColor FromDibPixel(std::uint32_t p) {
-  return RGB(static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p));
+Color FromDibPixel(std::uint32_t p) {
+  return MakeColor(static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p));
 }
 
 namespace {
@@ -60,7 +60,7 @@ std::unique_ptr<Win32Picture> Win32Picture::FromBmp(std::span<const unsigned cha
   return std::make_unique<Win32Picture>(width, height, std::move(pixels));
 }
 
-TColor Win32Picture::Pixel(int x, int y) const {
+Color Win32Picture::Pixel(int x, int y) const {
   return FromDibPixel(pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)]);
 }
 

@@ -12,8 +12,8 @@
 
 namespace tockel::platform {
 
-std::uint32_t ToDibPixel(TColor c);
-TColor FromDibPixel(std::uint32_t p);
+std::uint32_t ToDibPixel(Color c);
+Color FromDibPixel(std::uint32_t p);
 
 // Where a picture's pixels lie in memory: row y starts at bits + y * stride.
 struct PixelView {
@@ -33,7 +33,7 @@ class Win32Picture final : public Picture {
 
   int Width() const override { return width_; }
   int Height() const override { return height_; }
-  TColor Pixel(int x, int y) const override;
+  Color Pixel(int x, int y) const override;
   PixelView View() const { return {pixels_.data(), width_, height_, width_}; }
   // Each row as runs of one colour, made once: a picture of few colours
   // (the face has two) is then scaled at a fill per run.

@@ -32,9 +32,9 @@ bool RunningUnderWine() {
 Win32Window::Win32Window(Desktop& desktop, const WindowOptions& o, WindowEvents& events)
     : desktop_(desktop),
       events_(events),
-      alpha_blend_(o.alpha_blend),
-      alpha_(o.alpha_blend_value),
-      key_(o.transparent_color),
+      apply_opacity_(o.apply_opacity),
+      alpha_(o.opacity),
+      key_(o.key_color),
       asked_{o.left, o.top, o.left + o.width, o.top + o.height} {
   const std::wstring class_name = WideOrEmpty(o.class_name.empty() ? std::string("TockelWindow") : o.class_name);
   Create(class_name, CS_DBLCLKS, WS_EX_LAYERED | WS_EX_TOOLWINDOW | (o.stay_on_top ? WS_EX_TOPMOST : 0), WS_POPUP,
@@ -43,8 +43,8 @@ Win32Window::Win32Window(Desktop& desktop, const WindowOptions& o, WindowEvents&
 }
 
 void Win32Window::ApplyLayering() {
-  ::SetLayeredWindowAttributes(hwnd(), static_cast<COLORREF>(key_), alpha_blend_ ? alpha_ : 255,
-                               LWA_COLORKEY | (alpha_blend_ ? LWA_ALPHA : 0));
+  ::SetLayeredWindowAttributes(hwnd(), static_cast<COLORREF>(key_), apply_opacity_ ? alpha_ : 255,
+                               LWA_COLORKEY | (apply_opacity_ ? LWA_ALPHA : 0));
 }
 
 void Win32Window::SetGeometry(int left, int top, int width, int height) {
@@ -52,9 +52,9 @@ void Win32Window::SetGeometry(int left, int top, int width, int height) {
   ::SetWindowPos(hwnd(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Win32Window::SetAlphaBlendValue(std::uint8_t value) {
+void Win32Window::SetOpacity(std::uint8_t value) {
   alpha_ = value;
-  if (alpha_blend_) ApplyLayering();
+  if (apply_opacity_) ApplyLayering();
 }
 
 // Switched in place. Wine does not take the window manager's "above" state
@@ -100,7 +100,7 @@ void Win32Window::Present(const Picture& frame) {
   ::InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
-void Win32Window::Present(const Picture& frame, std::span<const TRect> changed) {
+void Win32Window::Present(const Picture& frame, std::span<const Rect> changed) {
   frame_ = &frame;
   if (changed.empty()) return;
   HRGN region = RegionOfRects(changed);
@@ -248,7 +248,7 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM w, LPARAM l) {
         Handle([this] { events_.Activated(); });
       }
       return 0;
-    // Only changes that the program did not ask for are reported, so a Form
+    // Only changes that the program did not ask for are reported, so a TopLevelWindow
     // that sets its geometry does not hear its own change back.
     case WM_MOVE: {
       RECT r{};

@@ -15,14 +15,14 @@ class Win32Window final : public Window, private MessageWindow {
   Win32Window(Desktop& desktop, const WindowOptions& options, WindowEvents& events);
 
   void SetGeometry(int left, int top, int width, int height) override;
-  void SetAlphaBlendValue(std::uint8_t value) override;
+  void SetOpacity(std::uint8_t value) override;
   void SetStayOnTop(bool on) override;
   void Show() override;
   void Hide() override;
   bool Visible() const override;
   void BringToFront() override;
   void Present(const Picture& frame) override;
-  void Present(const Picture& frame, std::span<const TRect> changed) override;
+  void Present(const Picture& frame, std::span<const Rect> changed) override;
   void ReleaseCapture() override;
   void StartMove() override;
   int Left() const override;
@@ -37,9 +37,9 @@ class Win32Window final : public Window, private MessageWindow {
 
   Desktop& desktop_;
   WindowEvents& events_;
-  const bool alpha_blend_;
+  const bool apply_opacity_;
   std::uint8_t alpha_;
-  const TColor key_;
+  const Color key_;
   // The geometry last asked for or last reported to the program.
   RECT asked_{};
   const Picture* frame_ = nullptr;

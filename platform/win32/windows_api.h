@@ -1,9 +1,8 @@
 #pragma once
-// <windows.h> as our Windows code includes it. The system headers define
-// macros whose names our own interfaces use as well (RGB and friends,
-// FindResource, LoadBitmap, TextOut, AddFontResource, DeleteFile...): they are
-// taken back here, and our code calls the wide-character functions by their
-// full names (AddFontResourceW), never through the macros.
+// <windows.h> as our Windows code includes it. Our code calls the
+// wide-character functions by their full names (AddFontResourceW), never
+// through the macros that pick one by UNICODE, and names nothing of its own
+// after a Win32 function, so no macro of the headers stands in its way.
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -17,20 +16,3 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#undef RGB
-#undef GetRValue
-#undef GetGValue
-#undef GetBValue
-#undef FindResource
-#undef LoadBitmap
-#undef TextOut
-#undef AddFontResource
-#undef RemoveFontResource
-#undef DeleteFile
-#undef GetObject
-#undef MessageBox
-#undef ShellExecute
-#undef CreateWindow
-#undef LoadIcon
-#undef SetWindowLongPtr
-#undef GetWindowLongPtr

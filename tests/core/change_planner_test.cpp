@@ -14,7 +14,7 @@ namespace {
 using namespace fakes;
 
 struct Flags {
-  std::array<TPoint, 4> hour, minute;
+  std::array<Point, 4> hour, minute;
   friend bool operator==(const Flags&, const Flags&) = default;
 };
 
@@ -82,8 +82,8 @@ TEST(ClockSleep, WakesOnlyWhenThePictureChanges) {
     MemoryStore store = StoreWith({{"width", c.size}, {"height", c.size}});
     ProgramRun run({.store = &store, .hour = 9, .minute = 0, .second = 0});
     ASSERT_EQ(run.clock().Width(), c.size);
-    TDateTime now = run.time.now;
-    const TDateTime end = now + 1.0 / 96;
+    LocalTime now = run.time.now;
+    const LocalTime end = now + 1.0 / 96;
     int wakes = 0, wakes_with_nothing_new = 0;
     while (now < end) {
       const int interval = run.tick().interval;

@@ -43,16 +43,16 @@ TEST(ChangedPartsTest, CoverHoldsEveryChangedPixelAndNoEmptyRectangle) {
   for (int round = 0; round < 300; ++round) {
     // Four corners anywhere near the origin (rows above it included), then
     // the same corners nudged by a pixel or two, as a turning flag's are.
-    std::array<TPoint, 4> before{}, after{};
+    std::array<Point, 4> before{}, after{};
     for (std::size_t i = 0; i < 4; ++i) {
       before[i] = {random.Range(-20, 60), random.Range(-20, 60)};
-      after[i] = round % 10 == 0 ? TPoint{random.Range(-20, 60), random.Range(-20, 60)}
-                                 : TPoint{before[i].X + random.Range(-2, 2), before[i].Y + random.Range(-2, 2)};
+      after[i] = round % 10 == 0 ? Point{random.Range(-20, 60), random.Range(-20, 60)}
+                                 : Point{before[i].X + random.Range(-2, 2), before[i].Y + random.Range(-2, 2)};
     }
     const PolygonRaster a(before), b(after);
     ChangedParts parts;
     parts.AddPolygonMove(a, b);
-    const std::vector<TRect> rects = parts.Cover();
+    const std::vector<Rect> rects = parts.Cover();
     EXPECT_EQ(parts.Empty(), rects.empty());
 
     // Membership pixel by pixel, on a grid that holds both polygons.
@@ -68,13 +68,13 @@ TEST(ChangedPartsTest, CoverHoldsEveryChangedPixelAndNoEmptyRectangle) {
     };
     mark(a);
     mark(b);
-    const auto in = [](const TRect& r, int x, int y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; };
+    const auto in = [](const Rect& r, int x, int y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; };
     for (int y = kLo; y < kLo + kSize; ++y)
       for (int x = kLo; x < kLo + kSize; ++x)
         if (changed[(y - kLo) * kSize + (x - kLo)])
-          ASSERT_TRUE(std::any_of(rects.begin(), rects.end(), [&](const TRect& r) { return in(r, x, y); }))
+          ASSERT_TRUE(std::any_of(rects.begin(), rects.end(), [&](const Rect& r) { return in(r, x, y); }))
               << "round " << round << " pixel " << x << "," << y;
-    for (const TRect& r : rects) {
+    for (const Rect& r : rects) {
       ASSERT_TRUE(r.Left < r.Right && r.Top < r.Bottom);
       // Its first and last rows and columns each hold a changed pixel: the
       // rectangle is no bigger than what it covers needs.
@@ -90,7 +90,7 @@ TEST(ChangedPartsTest, CoverHoldsEveryChangedPixelAndNoEmptyRectangle) {
     }
     for (std::size_t i = 0; i < rects.size(); ++i)
       for (std::size_t j = i + 1; j < rects.size(); ++j) {
-        const TRect &p = rects[i], &q = rects[j];
+        const Rect &p = rects[i], &q = rects[j];
         EXPECT_FALSE(p.Left < q.Right && q.Left < p.Right && p.Top < q.Bottom && q.Top < p.Bottom)
             << "round " << round << ": rectangles overlap";
       }

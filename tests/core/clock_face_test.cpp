@@ -14,13 +14,13 @@ using namespace fakes;
 
 class FaceTest : public testing::Test {
  protected:
-  FaceTest() : face(graphics, graphics.LoadBitmap(FindResource("BMP", "FACE"))) {
+  FaceTest() : face(graphics, graphics.PictureFromBmp(FindEmbeddedResource("BMP", "FACE"))) {
     s.Palette = kPalette;
     SetUpRenderState(s, 220);
   }
   const FakeCanvas& frame() const { return dynamic_cast<const FakeCanvas&>(face.Frame()); }
   std::string Draw(int W, int H, int h, int m, int sec) {
-    return face.Draw(s, W, H, platform::EncodeDateTime(2026, 12, 13, h, m, sec, 0), ":");
+    return face.Draw(s, W, H, platform::MakeLocalTime(2026, 12, 13, h, m, sec, 0), ":");
   }
 
   FakeGraphics graphics;
@@ -35,14 +35,14 @@ TEST_F(FaceTest, LayersKeyColourFaceBlueHourRedMinuteThenText) {
   EXPECT_EQ(f.Width(), 210);
   EXPECT_EQ(f.Height(), 210);
   // The 10-pixel margin beyond the window is key colour, the face covers the rest.
-  EXPECT_EQ(f.Pixel(205, 205), clYellow);
-  EXPECT_EQ(f.Pixel(0, 0), clYellow);
-  EXPECT_EQ(f.Pixel(80, 2), clBlue) << "top of the ring";
+  EXPECT_EQ(f.Pixel(205, 205), kKeyColor);
+  EXPECT_EQ(f.Pixel(0, 0), kKeyColor);
+  EXPECT_EQ(f.Pixel(80, 2), kBlue) << "top of the ring";
   ASSERT_EQ(f.polygons.size(), 2u);
-  EXPECT_EQ(f.polygons[0].brush, clBlue);
-  EXPECT_EQ(f.polygons[0].points, (std::vector<TPoint>{{124, 103}, {62, 70}, {116, 53}, {143, 67}}));
-  EXPECT_EQ(f.polygons[1].brush, clRed);
-  EXPECT_EQ(f.polygons[1].points, (std::vector<TPoint>{{98, 111}, {124, 97}, {178, 115}, {116, 147}}));
+  EXPECT_EQ(f.polygons[0].brush, kBlue);
+  EXPECT_EQ(f.polygons[0].points, (std::vector<Point>{{124, 103}, {62, 70}, {116, 53}, {143, 67}}));
+  EXPECT_EQ(f.polygons[1].brush, kRed);
+  EXPECT_EQ(f.polygons[1].points, (std::vector<Point>{{98, 111}, {124, 97}, {178, 115}, {116, 147}}));
   ASSERT_EQ(f.texts.size(), 1u);
   const auto& t = f.texts[0];
   EXPECT_EQ(t.text, "22:10");
@@ -50,7 +50,7 @@ TEST_F(FaceTest, LayersKeyColourFaceBlueHourRedMinuteThenText) {
   EXPECT_EQ(t.y, 159);
   EXPECT_EQ(t.font.pixel_size, 19) << "14 points at 96 dpi";
   EXPECT_EQ(t.font.family, "Commodore 64 Pixeled");
-  EXPECT_EQ(t.font.color, clWhite);
+  EXPECT_EQ(t.font.color, kWhite);
   EXPECT_EQ(t.align, platform::TextAlign::Right);
 }
 
@@ -68,8 +68,8 @@ TEST_F(FaceTest, TextPlacementRoundsHalvesToEven) {
   s.ShowTime = true;
   for (const auto& c : cases) {
     FakeGraphics g;
-    ClockFace fresh(g, g.LoadBitmap(FindResource("BMP", "FACE")));
-    fresh.Draw(s, c.W, c.H, platform::EncodeDateTime(2026, 1, 1, 12, 0, 0, 0), ":");
+    ClockFace fresh(g, g.PictureFromBmp(FindEmbeddedResource("BMP", "FACE")));
+    fresh.Draw(s, c.W, c.H, platform::MakeLocalTime(2026, 1, 1, 12, 0, 0, 0), ":");
     const auto& texts = dynamic_cast<const FakeCanvas&>(fresh.Frame()).texts;
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].x, c.x) << c.W << "x" << c.H;
@@ -87,9 +87,9 @@ TEST_F(FaceTest, NoTextWhenSwitchedOffButTheHintStillTellsTheTime) {
 TEST_F(FaceTest, TimeColourFromThePaletteAndWhiteOutsideIt) {
   const struct {
     int index;
-    TColor color;
-  } cases[] = {{0, RGB(0, 0, 0)}, {7, RGB(208, 220, 113)}, {15, RGB(171, 171, 171)},
-               {16, clWhite},     {-1, clWhite},          {1 << 30, clWhite}};
+    Color color;
+  } cases[] = {{0, MakeColor(0, 0, 0)}, {7, MakeColor(208, 220, 113)}, {15, MakeColor(171, 171, 171)},
+               {16, kWhite},     {-1, kWhite},          {1 << 30, kWhite}};
   s.ShowTime = true;
   for (const auto& c : cases) {
     s.TimeColor = c.index;
@@ -99,7 +99,7 @@ TEST_F(FaceTest, TimeColourFromThePaletteAndWhiteOutsideIt) {
 }
 
 TEST_F(FaceTest, PaletteHasNoKeyColour) {
-  for (TColor c : kPalette) EXPECT_NE(c, clYellow);
+  for (Color c : kPalette) EXPECT_NE(c, kKeyColor);
   EXPECT_EQ(kPalette[2], 0x224089u);
   EXPECT_EQ(kPalette[14], 0xDA707Cu);
 }

@@ -43,8 +43,8 @@ TEST_F(ClockWindowTest, ComesUpSquaredAtTheStoredPlace) {
   EXPECT_EQ(window().left, 386);
   EXPECT_EQ(window().top, 246);
   EXPECT_EQ(window().alpha, 150);
-  EXPECT_TRUE(window().options.alpha_blend);
-  EXPECT_EQ(window().options.transparent_color, clYellow);
+  EXPECT_TRUE(window().options.apply_opacity);
+  EXPECT_EQ(window().options.key_color, kKeyColor);
   EXPECT_FALSE(window().on_top);
   EXPECT_TRUE(window().visible);
   ASSERT_NE(desktop.tray, nullptr);
@@ -322,7 +322,7 @@ TEST_F(ClockWindowTest, MouseDragsOrOpensTheMenuAtThePointer) {
   EXPECT_EQ(window().moves_started, 1);
   clock().MouseDown(MouseButton::Right, 5, 7);
   ASSERT_EQ((&run.clock_menu())->popups.size(), 1u);
-  EXPECT_EQ((&run.clock_menu())->popups[0], (TPoint{386 + 5, 246 + 7}));
+  EXPECT_EQ((&run.clock_menu())->popups[0], (Point{386 + 5, 246 + 7}));
   clock().MouseDown(MouseButton::Middle, 5, 7);
   EXPECT_EQ(window().moves_started, 1);
   EXPECT_EQ((&run.clock_menu())->popups.size(), 1u);
@@ -422,11 +422,11 @@ TEST_F(ClockWindowTest, SendsTheScreenOnlyWhatChanged) {
   // small share of the box around the flags' old and new places.
   const auto covered = [&](int x, int y) {
     return std::any_of(window().last_changed.begin(), window().last_changed.end(),
-                       [x, y](const TRect& r) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; });
+                       [x, y](const Rect& r) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; });
   };
   // Pixels in one polygon and not the other, each found on its own; returns
   // how many, and counts those no part covers in `missed`.
-  const auto check_moves = [&](const std::array<TPoint, 4>& before, const std::array<TPoint, 4>& after, int& missed) {
+  const auto check_moves = [&](const std::array<Point, 4>& before, const std::array<Point, 4>& after, int& missed) {
     const PolygonRaster a(before), b(after);
     std::vector<std::pair<int, int>> row;
     const auto inside = [&row](const PolygonRaster& p, int x, int y) {
@@ -444,13 +444,13 @@ TEST_F(ClockWindowTest, SendsTheScreenOnlyWhatChanged) {
   };
   const auto area = [&] {
     long sum = 0;
-    for (const TRect& r : window().last_changed) sum += long{r.Right - r.Left} * (r.Bottom - r.Top);
+    for (const Rect& r : window().last_changed) sum += long{r.Right - r.Left} * (r.Bottom - r.Top);
     return sum;
   };
-  const auto box_area = [](std::initializer_list<std::array<TPoint, 4>> polygons) {
-    TRect box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  const auto box_area = [](std::initializer_list<std::array<Point, 4>> polygons) {
+    Rect box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
     for (const auto& p : polygons)
-      for (const TPoint& q : p)
+      for (const Point& q : p)
         box = {std::min(box.Left, q.X), std::min(box.Top, q.Y), std::max(box.Right, q.X + 1),
                std::max(box.Bottom, q.Y + 1)};
     return long{box.Right - box.Left} * (box.Bottom - box.Top);
@@ -465,7 +465,7 @@ TEST_F(ClockWindowTest, SendsTheScreenOnlyWhatChanged) {
   EXPECT_GT(check_moves(hour, clock().Render().flags.HourPolygon, missed), 0);
   EXPECT_GT(check_moves(minute, clock().Render().flags.MinutePolygon, missed), 0);
   EXPECT_EQ(missed, 0);
-  for (const TRect& r : window().last_changed) {
+  for (const Rect& r : window().last_changed) {
     EXPECT_GE(r.Left, 0);
     EXPECT_GE(r.Top, 0);
     EXPECT_LE(r.Right, clock().Width());
@@ -481,12 +481,12 @@ TEST_F(ClockWindowTest, SendsTheScreenOnlyWhatChanged) {
   ASSERT_EQ(window().partial_presents, partial + 2);
   EXPECT_GT(check_moves(minute_before, clock().Render().flags.MinutePolygon, missed), 0);
   EXPECT_EQ(missed, 0);
-  TRect around{clock().Width(), clock().Height(), 0, 0};
+  Rect around{clock().Width(), clock().Height(), 0, 0};
   for (const auto& p : {minute_before, clock().Render().flags.MinutePolygon})
-    for (const TPoint& q : p)
+    for (const Point& q : p)
       around = {std::min(around.Left, q.X - 4), std::min(around.Top, q.Y - 4), std::max(around.Right, q.X + 5),
                 std::max(around.Bottom, q.Y + 5)};
-  for (const TRect& r : window().last_changed)
+  for (const Rect& r : window().last_changed)
     EXPECT_TRUE(r.Left >= around.Left && r.Top >= around.Top && r.Right <= around.Right && r.Bottom <= around.Bottom);
   EXPECT_LT(area() * 4, box_area({minute_before, clock().Render().flags.MinutePolygon}));
 
@@ -506,7 +506,7 @@ TEST_F(ClockWindowTest, SendsTheScreenOnlyWhatChanged) {
   ASSERT_EQ(window().partial_presents, partial_before + 1);
   const int top = static_cast<int>(std::lround(clock().Height() * 0.795));
   const int cell = platform::PointsToPixels(static_cast<int>(std::lround(clock().Height() / 14.0)));
-  EXPECT_TRUE(std::any_of(window().last_changed.begin(), window().last_changed.end(), [&](const TRect& r) {
+  EXPECT_TRUE(std::any_of(window().last_changed.begin(), window().last_changed.end(), [&](const Rect& r) {
     return r.Left == 0 && r.Right == clock().Width() && r.Top <= top && r.Bottom >= top + cell;
   }));
 }

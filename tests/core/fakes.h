@@ -32,30 +32,30 @@ class FakeCanvas : public Canvas {
     TextAlign align;
   };
   struct Shape {
-    std::vector<TPoint> points;  // polygon corners, or a rectangle's two corners
-    TColor pen, brush;
+    std::vector<Point> points;  // polygon corners, or a rectangle's two corners
+    Color pen, brush;
   };
 
-  FakeCanvas(int w, int h) : w_(w), h_(h), px_(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), clBlack) {}
+  FakeCanvas(int w, int h) : w_(w), h_(h), px_(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), kBlack) {}
   int Width() const override { return w_; }
   int Height() const override { return h_; }
-  TColor Pixel(int x, int y) const override { return px_.at(Index(x, y)); }
+  Color Pixel(int x, int y) const override { return px_.at(Index(x, y)); }
   // Outside the clip a drawing operation leaves the pixel as it is.
-  void SetPixel(int x, int y, TColor c) {
-    const auto inside = [x, y](const TRect& r) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; };
+  void SetPixel(int x, int y, Color c) {
+    const auto inside = [x, y](const Rect& r) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; };
     if (!clip_ || std::any_of(clip_->begin(), clip_->end(), inside)) px_.at(Index(x, y)) = c;
   }
-  void SetClip(std::span<const TRect> parts) override { clip_.emplace(parts.begin(), parts.end()); }
+  void SetClip(std::span<const Rect> parts) override { clip_.emplace(parts.begin(), parts.end()); }
   void ResetClip() override { clip_.reset(); }
 
-  void FillRect(const TRect& r, TColor c) override {
+  void FillRect(const Rect& r, Color c) override {
     for (int y = std::max(r.Top, 0); y < std::min(r.Bottom, h_); ++y)
       for (int x = std::max(r.Left, 0); x < std::min(r.Right, w_); ++x) SetPixel(x, y, c);
   }
-  void StretchDraw(const TRect& r, const Picture& src) override {
-    CopyRect(r, src, TRect{0, 0, src.Width(), src.Height()});
+  void StretchDraw(const Rect& r, const Picture& src) override {
+    CopyRect(r, src, Rect{0, 0, src.Width(), src.Height()});
   }
-  void CopyRect(const TRect& d, const Picture& src, const TRect& s) override {
+  void CopyRect(const Rect& d, const Picture& src, const Rect& s) override {
     const int dw = d.Right - d.Left, dh = d.Bottom - d.Top, sw = s.Right - s.Left, sh = s.Bottom - s.Top;
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
     for (int y = std::max(d.Top, 0); y < std::min(d.Bottom, h_); ++y)
@@ -66,18 +66,18 @@ class FakeCanvas : public Canvas {
       }
   }
   void Draw(int x, int y, const Picture& src) override { Blit(x, y, src, std::nullopt); }
-  void DrawTransparent(int x, int y, const Picture& src, TColor key) override { Blit(x, y, src, key); }
-  void Polygon(std::span<const TPoint> points, TColor c) override {
+  void DrawTransparent(int x, int y, const Picture& src, Color key) override { Blit(x, y, src, key); }
+  void Polygon(std::span<const Point> points, Color c) override {
     polygons.push_back({{points.begin(), points.end()}, c, c});
   }
-  void Rectangle(const TRect& r, TColor pen, TColor brush) override {
+  void Rectangle(const Rect& r, Color pen, Color brush) override {
     rectangles.push_back({{{r.Left, r.Top}, {r.Right, r.Bottom}}, pen, brush});
     FillRect(r, brush);
   }
-  void RoundRect(const TRect& r, int, int, TColor pen, TColor brush) override {
+  void RoundRect(const Rect& r, int, int, Color pen, Color brush) override {
     round_rects.push_back({{{r.Left, r.Top}, {r.Right, r.Bottom}}, pen, brush});
   }
-  void TextOut(int x, int y, std::string_view text, const FontSpec& font, TextAlign align) override {
+  void WriteText(int x, int y, std::string_view text, const FontSpec& font, TextAlign align) override {
     texts.push_back({x, y, std::string(text), font, align});
   }
 
@@ -89,25 +89,25 @@ class FakeCanvas : public Canvas {
     if (x < 0 || y < 0 || x >= w_ || y >= h_) throw std::out_of_range("pixel outside the canvas");
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x);
   }
-  void Blit(int x0, int y0, const Picture& src, std::optional<TColor> key) {
+  void Blit(int x0, int y0, const Picture& src, std::optional<Color> key) {
     for (int y = 0; y < src.Height(); ++y)
       for (int x = 0; x < src.Width(); ++x) {
         const int tx = x0 + x, ty = y0 + y;
         if (tx < 0 || ty < 0 || tx >= w_ || ty >= h_) continue;
-        const TColor c = src.Pixel(x, y);
+        const Color c = src.Pixel(x, y);
         if (!key || c != *key) SetPixel(tx, ty, c);
       }
   }
   int w_, h_;
-  std::vector<TColor> px_;
-  std::optional<std::vector<TRect>> clip_;
+  std::vector<Color> px_;
+  std::optional<std::vector<Rect>> clip_;
 };
 
 class FakeGraphics : public Graphics {
  public:
   std::unique_ptr<Canvas> NewBitmap(int w, int h) override { return std::make_unique<FakeCanvas>(w, h); }
   // Decodes the uncompressed 24-bit BMPs the program carries.
-  std::unique_ptr<Picture> LoadBitmap(std::span<const unsigned char> b) override {
+  std::unique_ptr<Picture> PictureFromBmp(std::span<const unsigned char> b) override {
     auto u32 = [&](std::size_t o) {
       return static_cast<std::uint32_t>(b[o] | b[o + 1] << 8 | b[o + 2] << 16 | b[o + 3] << 24);
     };
@@ -118,7 +118,7 @@ class FakeGraphics : public Graphics {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         const std::size_t p = off + static_cast<std::size_t>(h - 1 - y) * stride + static_cast<std::size_t>(x) * 3;
-        pic->SetPixel(x, y, RGB(b[p + 2], b[p + 1], b[p]));
+        pic->SetPixel(x, y, MakeColor(b[p + 2], b[p + 1], b[p]));
       }
     return pic;
   }
@@ -127,10 +127,10 @@ class FakeGraphics : public Graphics {
 struct FakeWindow : Window {
   explicit FakeWindow(const WindowOptions& o) : options(o) {
     left = o.left, top = o.top, width = o.width, height = o.height;
-    alpha = o.alpha_blend_value, on_top = o.stay_on_top;
+    alpha = o.opacity, on_top = o.stay_on_top;
   }
   void SetGeometry(int l, int t, int w, int h) override { left = l, top = t, width = w, height = h; }
-  void SetAlphaBlendValue(std::uint8_t v) override { alpha = v; }
+  void SetOpacity(std::uint8_t v) override { alpha = v; }
   void SetStayOnTop(bool on) override { on_top = on, ++on_top_changes; }
   void Show() override { visible = true; }
   void Hide() override { visible = false; }
@@ -140,7 +140,7 @@ struct FakeWindow : Window {
     ++presents;
     presented = &frame;
   }
-  void Present(const Picture& frame, std::span<const TRect> changed) override {
+  void Present(const Picture& frame, std::span<const Rect> changed) override {
     ++partial_presents;
     last_changed.assign(changed.begin(), changed.end());
     presented = &frame;
@@ -156,7 +156,7 @@ struct FakeWindow : Window {
   bool on_top;
   bool visible = false;
   int on_top_changes = 0, raised = 0, presents = 0, partial_presents = 0, captures_released = 0, moves_started = 0;
-  std::vector<TRect> last_changed;
+  std::vector<Rect> last_changed;
   const Picture* presented = nullptr;
 };
 
@@ -181,7 +181,7 @@ struct FakeMenu : PopupMenu {
     throw std::invalid_argument("no menu item " + caption);
   }
   std::vector<MenuItem> items;
-  std::vector<TPoint> popups;
+  std::vector<Point> popups;
 };
 
 struct FakeTray : TrayIcon {
@@ -193,8 +193,8 @@ struct FakeTray : TrayIcon {
 class FakeDesktop : public Desktop {
  public:
   Graphics& graphics() override { return graphics_; }
-  TRect ScreenRect() override { return monitors.at(0); }
-  std::vector<TRect> Monitors() override { return monitors; }
+  Rect ScreenRect() override { return monitors.at(0); }
+  std::vector<Rect> Monitors() override { return monitors; }
   std::unique_ptr<Window> NewWindow(const WindowOptions& o, WindowEvents& e) override {
     auto w = std::make_unique<FakeWindow>(o);
     windows.push_back(w.get());
@@ -226,7 +226,7 @@ class FakeDesktop : public Desktop {
 
   bool has_tray = true;
   // The primary monitor first.
-  std::vector<TRect> monitors = {{0, 0, 1280, 1024}};
+  std::vector<Rect> monitors = {{0, 0, 1280, 1024}};
   std::vector<FakeWindow*> windows;
   std::vector<WindowEvents*> events;
   std::vector<FakeTimer*> timers;
@@ -241,17 +241,17 @@ class FakeDesktop : public Desktop {
 
 class FixedClock : public Clock {
  public:
-  explicit FixedClock(TDateTime t) : now(t) {}
+  explicit FixedClock(LocalTime t) : now(t) {}
   // Every frame reads the clock once, so reads count frames drawn.
-  TDateTime Now() override {
+  LocalTime Now() override {
     ++reads;
     return now;
   }
   std::string TimeSeparator() override { return separator; }
   // What the system would call when the time jumps; the tests call it.
   void OnChange(std::function<void()> f) override { on_change = std::move(f); }
-  void Set(int h, int m, int s) { now = EncodeDateTime(2026, 12, 13, h, m, s, 0); }
-  TDateTime now;
+  void Set(int h, int m, int s) { now = MakeLocalTime(2026, 12, 13, h, m, s, 0); }
+  LocalTime now;
   std::function<void()> on_change;
   std::string separator = ":";
   int reads = 0;
@@ -259,8 +259,8 @@ class FixedClock : public Clock {
 
 class FakeFontTable : public FontTable {
  public:
-  void AddFontResource(const std::string& path) override { log.push_back("add " + path); }
-  void RemoveFontResource(const std::string& path) override { log.push_back("remove " + path); }
+  void AddFontFile(const std::string& path) override { log.push_back("add " + path); }
+  void RemoveFontFile(const std::string& path) override { log.push_back("remove " + path); }
   void BroadcastFontChange() override { log.push_back("broadcast"); }
   std::vector<std::string> log;
 };

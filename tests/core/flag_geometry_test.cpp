@@ -11,11 +11,11 @@
 namespace tockel {
 namespace {
 
-using Quad = std::array<TPoint, 4>;
+using Quad = std::array<Point, 4>;
 
 std::string Show(const Quad& q) {
   std::string s;
-  for (const TPoint& p : q) s += "(" + std::to_string(p.X) + ", " + std::to_string(p.Y) + ") ";
+  for (const Point& p : q) s += "(" + std::to_string(p.X) + ", " + std::to_string(p.Y) + ") ";
   return s;
 }
 
@@ -39,10 +39,10 @@ TEST(ClockGeometry, ThreePmFrameStepByStep) {
 
   // The hour flag's corners before they are moved to the pivot (120, 78).
   const Extended angle = Extended(2) * Pi() - Pi() / Extended(24);
-  EXPECT_EQ(RotPoint({-15, -20}, angle), (TPoint{-17, -18}));
-  EXPECT_EQ(RotPoint({55, -20}, angle), (TPoint{52, -27}));
-  EXPECT_EQ(RotPoint({15, 20}, angle), (TPoint{17, 18}));
-  EXPECT_EQ(RotPoint({-15, 20}, angle), (TPoint{-12, 22}));
+  EXPECT_EQ(RotPoint({-15, -20}, angle), (Point{-17, -18}));
+  EXPECT_EQ(RotPoint({55, -20}, angle), (Point{52, -27}));
+  EXPECT_EQ(RotPoint({15, 20}, angle), (Point{17, 18}));
+  EXPECT_EQ(RotPoint({-15, 20}, angle), (Point{-12, 22}));
 }
 
 TEST(ClockGeometry, FlagsAtSizesAndTimes) {
@@ -147,7 +147,7 @@ TEST(ClockGeometry, FlagsStayInsideEverySquareWindow) {
       const int t = (k * 1800 + size * 37) % 86400;
       const FlagGeometry g = Flags(size, size, t / 3600, t / 60 % 60, t % 60);
       for (const Quad* q : {&g.HourPolygon, &g.MinutePolygon}) {
-        for (const TPoint& p : *q) {
+        for (const Point& p : *q) {
           const bool inside = p.X >= 2 && p.Y >= 2 && p.X <= size - 3 && p.Y <= size - 3;
           if (!inside && ++failures <= 10) {
             ADD_FAILURE() << size << " px at second " << t << ": corner (" << p.X << ", " << p.Y << ")";
@@ -219,7 +219,7 @@ TEST(ClockGeometry, PlacerKeepsNothingThatChanged) {
 }
 
 TEST(ClockGeometry, PointHelpersRefuseToWrap) {
-  EXPECT_EQ(offsetpoint({3, -4}, {10, 20}), (TPoint{13, 16}));
+  EXPECT_EQ(offsetpoint({3, -4}, {10, 20}), (Point{13, 16}));
   EXPECT_THROW(offsetpoint({2147483647, 0}, {1, 0}), std::out_of_range);
   EXPECT_THROW(ScalePoint({55, 0}, Extended(100000000), Extended(1)), std::out_of_range);
 }

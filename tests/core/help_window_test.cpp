@@ -18,8 +18,8 @@ namespace {
 using namespace fakes;
 using platform::MouseButton;
 
-constexpr TColor kLightBlue = RGB(0, 136, 255);
-constexpr TColor kDarkBlue = RGB(0, 0, 170);
+constexpr Color kLightBlue = MakeColor(0, 136, 255);
+constexpr Color kDarkBlue = MakeColor(0, 0, 170);
 
 class HelpWindowTest : public testing::Test {
  protected:
@@ -33,8 +33,8 @@ class HelpWindowTest : public testing::Test {
   const Canvas& logo() { return help().Logo(); }
 
   char Type(char k) { return run.TypeInHelp(k); }
-  std::vector<TColor> LogoPixels() {
-    std::vector<TColor> px;
+  std::vector<Color> LogoPixels() {
+    std::vector<Color> px;
     for (int y = 0; y < logo().Height(); ++y)
       for (int x = 0; x < logo().Width(); ++x) px.push_back(logo().Pixel(x, y));
     return px;
@@ -63,8 +63,8 @@ TEST_F(HelpWindowTest, ComesUpHiddenAndCentresOnlyTheFirstTime) {
   const WindowOptions& o = help_window().options;
   EXPECT_EQ(o.width, 340);
   EXPECT_EQ(o.height, 294);
-  EXPECT_FALSE(o.alpha_blend);
-  EXPECT_EQ(o.transparent_color, clYellow);
+  EXPECT_FALSE(o.apply_opacity);
+  EXPECT_EQ(o.key_color, kKeyColor);
   EXPECT_EQ(o.class_name, "TForm2");
   EXPECT_FALSE(help().Visible());
 
@@ -126,11 +126,11 @@ TEST_F(HelpWindowTest, CreationBuildsTableLogoLabelAndPanel) {
   // The backdrop: all yellow, then the panel outlined in black.
   const auto& backdrop = dynamic_cast<const FakeCanvas&>(help().Backdrop());
   ASSERT_EQ(backdrop.rectangles.size(), 1u);
-  EXPECT_EQ(backdrop.rectangles[0].points, (std::vector<TPoint>{{0, 0}, {340, 294}}));
-  EXPECT_EQ(backdrop.rectangles[0].brush, clYellow);
+  EXPECT_EQ(backdrop.rectangles[0].points, (std::vector<Point>{{0, 0}, {340, 294}}));
+  EXPECT_EQ(backdrop.rectangles[0].brush, kKeyColor);
   ASSERT_EQ(backdrop.round_rects.size(), 1u);
-  EXPECT_EQ(backdrop.round_rects[0].points, (std::vector<TPoint>{{0, 75}, {339, 293}}));
-  EXPECT_EQ(backdrop.round_rects[0].pen, clBlack);
+  EXPECT_EQ(backdrop.round_rects[0].points, (std::vector<Point>{{0, 75}, {339, 293}}));
+  EXPECT_EQ(backdrop.round_rects[0].pen, kBlack);
   EXPECT_EQ(backdrop.round_rects[0].brush, kLightBlue);
 }
 
@@ -167,9 +167,9 @@ TEST_F(HelpWindowTest, PictureStacksBackdropLabelAndLogoLettersOnly) {
   int letters = 0;
   for (int y = 0; y < 153; ++y)
     for (int x = 0; x < 225; ++x) {
-      const TColor c = logo().Pixel(x, y);
-      ASSERT_NE(c, clYellow) << x << "," << y;
-      const TColor under = y >= 84 ? kDarkBlue : clYellow;  // the label or the backdrop
+      const Color c = logo().Pixel(x, y);
+      ASSERT_NE(c, kKeyColor) << x << "," << y;
+      const Color under = y >= 84 ? kDarkBlue : kKeyColor;  // the label or the backdrop
       if (c == kDarkBlue) {
         ASSERT_EQ(frame.Pixel(x + 11, y), under) << x << "," << y;
       } else {
@@ -181,9 +181,9 @@ TEST_F(HelpWindowTest, PictureStacksBackdropLabelAndLogoLettersOnly) {
   // Below the logo the label shows, at (10, 84) and 320 x 200.
   EXPECT_EQ(frame.Pixel(10, 200), kDarkBlue);
   EXPECT_EQ(frame.Pixel(329, 283), kDarkBlue);
-  EXPECT_EQ(frame.Pixel(9, 200), clYellow);     // the fake paints no panel fill
-  EXPECT_EQ(frame.Pixel(330, 283), clYellow);
-  EXPECT_EQ(frame.Pixel(200, 284), clYellow);
+  EXPECT_EQ(frame.Pixel(9, 200), kKeyColor);     // the fake paints no panel fill
+  EXPECT_EQ(frame.Pixel(330, 283), kKeyColor);
+  EXPECT_EQ(frame.Pixel(200, 284), kKeyColor);
 }
 
 TEST_F(HelpWindowTest, FirstWaveStepShiftsEveryRowByItsTableEntry) {
@@ -199,15 +199,15 @@ TEST_F(HelpWindowTest, FirstWaveStepShiftsEveryRowByItsTableEntry) {
   EXPECT_EQ(help().WavePhase(), 1);
   // Only the logo's area goes to the screen again.
   EXPECT_EQ(help_window().partial_presents, presents + 1);
-  EXPECT_EQ(help_window().last_changed, std::vector<TRect>{HelpWindow::kLogoBounds});
+  EXPECT_EQ(help_window().last_changed, std::vector<Rect>{HelpWindow::kLogoBounds});
   // Redrawing the logo's area alone gives the picture a whole redraw gives.
   auto pixels = [&] {
-    std::vector<TColor> v;
+    std::vector<Color> v;
     for (int y = 0; y < HelpWindow::kHeight; ++y)
       for (int x = 0; x < HelpWindow::kWidth; ++x) v.push_back(help().Frame().Pixel(x, y));
     return v;
   };
-  const std::vector<TColor> stepped = pixels();
+  const std::vector<Color> stepped = pixels();
   clock().OnShowHelp();  // showing composes the whole picture
   EXPECT_EQ(pixels(), stepped);
   // Row y uses entry (1 + y) mod 105; row 2's last source column falls off
@@ -242,7 +242,7 @@ TEST_F(HelpWindowTest, WaveOffFreezesTheLogoAndOnResumesWhereItStopped) {
   Type('W');
   EXPECT_FALSE(help().WaveOn());
   EXPECT_FALSE(wave_timer().enabled);
-  const std::vector<TColor> frozen = LogoPixels();
+  const std::vector<Color> frozen = LogoPixels();
   const int presents = help_window().presents, partial = help_window().partial_presents;
   help().OnWaveStep();  // a tick that was already on its way
   EXPECT_EQ(help().WavePhase(), 2);
@@ -359,7 +359,7 @@ TEST_F(HelpWindowTest, MouseDragsOrOpensTheMenuAtThePointer) {
   EXPECT_EQ(help_window().captures_released, 2);
   EXPECT_EQ(help_window().moves_started, 1);
   ASSERT_EQ(help_menu().popups.size(), 1u);
-  EXPECT_EQ(help_menu().popups[0], (TPoint{470 + 30, 365 + 40}));
+  EXPECT_EQ(help_menu().popups[0], (Point{470 + 30, 365 + 40}));
 
   help().MouseDown(MouseButton::Middle, 30, 40);
   EXPECT_EQ(help_window().captures_released, 3);
@@ -408,16 +408,16 @@ TEST_F(HelpWindowTest, DoubleClickOpensTheSiteOnlyOnTheLogo) {
 
 TEST(PaintRoundPanel, OuterColourFirstThenThePanelInsideTheLastColumnAndRow) {
   FakeCanvas image(50, 40);
-  PaintRoundPanel(image, 6, 12, RGB(1, 2, 3), RGB(4, 5, 6));
+  PaintRoundPanel(image, 6, 12, MakeColor(1, 2, 3), MakeColor(4, 5, 6));
   ASSERT_EQ(image.rectangles.size(), 1u);
-  EXPECT_EQ(image.rectangles[0].points, (std::vector<TPoint>{{0, 0}, {50, 40}}));
-  EXPECT_EQ(image.rectangles[0].pen, RGB(4, 5, 6));
-  EXPECT_EQ(image.rectangles[0].brush, RGB(4, 5, 6));
-  EXPECT_EQ(image.Pixel(49, 39), RGB(4, 5, 6));
+  EXPECT_EQ(image.rectangles[0].points, (std::vector<Point>{{0, 0}, {50, 40}}));
+  EXPECT_EQ(image.rectangles[0].pen, MakeColor(4, 5, 6));
+  EXPECT_EQ(image.rectangles[0].brush, MakeColor(4, 5, 6));
+  EXPECT_EQ(image.Pixel(49, 39), MakeColor(4, 5, 6));
   ASSERT_EQ(image.round_rects.size(), 1u);
-  EXPECT_EQ(image.round_rects[0].points, (std::vector<TPoint>{{0, 12}, {49, 39}}));
-  EXPECT_EQ(image.round_rects[0].pen, clBlack);
-  EXPECT_EQ(image.round_rects[0].brush, RGB(1, 2, 3));
+  EXPECT_EQ(image.round_rects[0].points, (std::vector<Point>{{0, 12}, {49, 39}}));
+  EXPECT_EQ(image.round_rects[0].pen, kBlack);
+  EXPECT_EQ(image.round_rects[0].brush, MakeColor(1, 2, 3));
 }
 
 }  // namespace

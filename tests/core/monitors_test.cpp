@@ -15,12 +15,12 @@ using namespace fakes;
 
 // The layout users met: the primary monitor on the right, a shorter one on
 // the left aligned to the bottom, so the screen's (10, 10) lies on neither.
-const TRect kRight{1280, 0, 2560, 1024};
-const TRect kLeftShort{0, 424, 1280, 1024};
+const Rect kRight{1280, 0, 2560, 1024};
+const Rect kLeftShort{0, 424, 1280, 1024};
 
 struct LostCase {
   const char* layout;
-  std::vector<TRect> monitors;  // primary first
+  std::vector<Rect> monitors;  // primary first
   int size;
   int left, top;  // where "Find lost clock" puts the clock
 };

@@ -26,8 +26,8 @@ using testing_files::WriteFile;
 // Notes whether the file was still there when its registration was withdrawn.
 class CheckingFonts : public FakeFontTable {
  public:
-  void RemoveFontResource(const std::string& path) override {
-    FakeFontTable::RemoveFontResource(path);
+  void RemoveFontFile(const std::string& path) override {
+    FakeFontTable::RemoveFontFile(path);
     file_at_remove.push_back(platform::FileExists(path));
   }
   std::vector<bool> file_at_remove;
@@ -45,7 +45,7 @@ struct ClockRun {
 };
 
 std::string Resource() {
-  const auto bytes = FindResource("TTF", "commie");
+  const auto bytes = FindEmbeddedResource("TTF", "commie");
   return {bytes.begin(), bytes.end()};
 }
 

@@ -20,9 +20,9 @@ namespace {
 using Spans = std::vector<std::pair<int, int>>;
 
 TEST(PolygonRasterTest, UprightRectangleIsItsCornersAndEverythingBetween) {
-  const std::vector<TPoint> p = {{2, 3}, {8, 3}, {8, 7}, {2, 7}};
+  const std::vector<Point> p = {{2, 3}, {8, 3}, {8, 7}, {2, 7}};
   const PolygonRaster r(p);
-  EXPECT_EQ(r.Bounds(), (TRect{2, 3, 9, 8}));
+  EXPECT_EQ(r.Bounds(), (Rect{2, 3, 9, 8}));
   Spans s;
   for (int y = 0; y < 12; ++y) {
     r.Row(y, s);
@@ -33,14 +33,14 @@ TEST(PolygonRasterTest, UprightRectangleIsItsCornersAndEverythingBetween) {
   }
 }
 
-double SegmentDistance(double px, double py, TPoint a, TPoint b) {
+double SegmentDistance(double px, double py, Point a, Point b) {
   const double dx = b.X - a.X, dy = b.Y - a.Y, len2 = dx * dx + dy * dy;
   double t = len2 == 0 ? 0 : ((px - a.X) * dx + (py - a.Y) * dy) / len2;
   t = std::clamp(t, 0.0, 1.0);
   return std::hypot(px - (a.X + t * dx), py - (a.Y + t * dy));
 }
 
-bool Inside(double px, double py, const std::vector<TPoint>& p) {
+bool Inside(double px, double py, const std::vector<Point>& p) {
   bool in = false;
   for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
     if ((p[i].Y > py) != (p[j].Y > py) &&
@@ -56,7 +56,7 @@ TEST(PolygonRasterTest, DrawsWhatIsInsideAndNothingFarOutside) {
   flags.MinuteShape = kMinuteShape;
   struct Case {
     const char* name;
-    std::vector<TPoint> points;
+    std::vector<Point> points;
     bool convex;
   };
   std::vector<Case> cases = {
@@ -78,7 +78,7 @@ TEST(PolygonRasterTest, DrawsWhatIsInsideAndNothingFarOutside) {
   Spans s;
   for (const Case& c : cases) {
     const PolygonRaster r(c.points);
-    const TRect b = r.Bounds();
+    const Rect b = r.Bounds();
     int misses = 0, strays = 0;
     for (int y = b.Top - 2; y < b.Bottom + 2; ++y) {
       r.Row(y, s);
@@ -101,7 +101,7 @@ TEST(PolygonRasterTest, DrawsWhatIsInsideAndNothingFarOutside) {
     }
     EXPECT_EQ(misses, 0) << c.name;
     EXPECT_EQ(strays, 0) << c.name;
-    for (const TPoint& q : c.points) {
+    for (const Point& q : c.points) {
       r.Row(q.Y, s);
       EXPECT_TRUE(std::any_of(s.begin(), s.end(), [&](auto sp) { return q.X >= sp.first && q.X < sp.second; }))
           << c.name << " corner " << q.X << "," << q.Y;
@@ -115,8 +115,8 @@ TEST(PolygonRasterTest, KeptRowsAreTheRowsWorkedOut) {
   testing_random::SplitMix64 random{0x4b3f};
   Spans worked, kept;
   for (int round = 0; round < 200; ++round) {
-    std::vector<TPoint> p(static_cast<std::size_t>(random.Range(round % 7 == 0 ? 0 : 3, 6)));
-    for (TPoint& q : p) q = {random.Range(-40, 40), random.Range(-40, 40)};
+    std::vector<Point> p(static_cast<std::size_t>(random.Range(round % 7 == 0 ? 0 : 3, 6)));
+    for (Point& q : p) q = {random.Range(-40, 40), random.Range(-40, 40)};
     const PolygonRaster fresh(p);
     PolygonRaster keeping(p);
     for (const auto& [top, bottom] : {std::pair{-10, 20}, std::pair{-60, 60}, std::pair{30, 5}}) {

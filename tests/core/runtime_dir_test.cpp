@@ -161,7 +161,7 @@ TEST_F(RuntimeDirTest, TheRunDeletesInTheDirectoryItMadeNotWhereALinkLeads) {
   std::filesystem::rename(no_slash, scratch / "moved");
   std::filesystem::create_symlink(scratch / "victim", no_slash);
 
-  DeleteFile(dir + "Commodore Pixeled.ttf");
+  RemoveFile(dir + "Commodore Pixeled.ttf");
   EXPECT_FALSE(std::filesystem::exists(scratch / "moved/Commodore Pixeled.ttf")) << "the run's own file";
   RemovePrivateRuntimeDirectory();
   EXPECT_EQ(ReadFile(scratch / "victim/Commodore Pixeled.ttf"), "theirs");

@@ -29,7 +29,7 @@
 #include "platform/qt/canvas_qt.h"
 #include "platform/qt/desktop_qt.h"
 #include "platform/qt/system_qt.h"
-#include "platform/form.h"
+#include "platform/top_level_window.h"
 #include "resources/resources.h"
 #include "wait_for.h"
 
@@ -80,15 +80,15 @@ TEST_F(QtDesktopTest, ShapeIsThePixelsThatAreNotTheKeyColour) {
   auto window = NewWindow(20, 10);
   ASSERT_NE(widget_, nullptr);
   auto frame = graphics_.NewBitmap(20, 10);
-  frame->FillRect({0, 0, 20, 10}, clYellow);
-  frame->FillRect({2, 1, 8, 9}, clBlue);     // a block of rows with one run
-  frame->FillRect({12, 4, 15, 6}, clRed);    // rows with two runs
-  frame->FillRect({5, 4, 6, 6}, clYellow);   // a key-coloured hole in the block
+  frame->FillRect({0, 0, 20, 10}, kKeyColor);
+  frame->FillRect({2, 1, 8, 9}, kBlue);       // a block of rows with one run
+  frame->FillRect({12, 4, 15, 6}, kRed);      // rows with two runs
+  frame->FillRect({5, 4, 6, 6}, kKeyColor);   // a key-coloured hole in the block
   window->Present(*frame);
   QRegion expected;
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 20; ++x)
-      if (frame->Pixel(x, y) != clYellow) expected += QRect(x, y, 1, 1);
+      if (frame->Pixel(x, y) != kKeyColor) expected += QRect(x, y, 1, 1);
   EXPECT_TRUE(SameArea(widget_->windowHandle()->mask(), expected));
   // The window's mask only: a widget's mask would also clip its painting, and
   // pixels a picture gives up would keep their old colour.
@@ -97,24 +97,24 @@ TEST_F(QtDesktopTest, ShapeIsThePixelsThatAreNotTheKeyColour) {
   // Presenting the same picture again keeps the shape; a changed one replaces it.
   window->Present(*frame);
   EXPECT_TRUE(SameArea(widget_->windowHandle()->mask(), expected));
-  frame->FillRect({12, 4, 15, 6}, clYellow);
+  frame->FillRect({12, 4, 15, 6}, kKeyColor);
   window->Present(*frame);
   EXPECT_TRUE(SameArea(widget_->windowHandle()->mask(), expected - QRegion(12, 4, 3, 2)));
 
   // A present of known changed parts rescans only their pixels: a change in
   // them shows, and the rest keeps its shape, also where a run crosses a
   // part's edge.
-  frame->FillRect({0, 7, 5, 9}, clYellow);
-  const TRect rows[] = {{0, 7, 20, 9}};
+  frame->FillRect({0, 7, 5, 9}, kKeyColor);
+  const Rect rows[] = {{0, 7, 20, 9}};
   window->Present(*frame, rows);
   EXPECT_TRUE(SameArea(widget_->windowHandle()->mask(), expected - QRegion(12, 4, 3, 2) - QRegion(0, 7, 5, 2)));
-  frame->FillRect({12, 4, 15, 6}, clBlue);
-  frame->FillRect({6, 2, 7, 3}, clYellow);  // splits the block's run on row 2
-  const TRect two[] = {{12, 4, 15, 6}, {4, 1, 7, 3}};
+  frame->FillRect({12, 4, 15, 6}, kBlue);
+  frame->FillRect({6, 2, 7, 3}, kKeyColor);  // splits the block's run on row 2
+  const Rect two[] = {{12, 4, 15, 6}, {4, 1, 7, 3}};
   window->Present(*frame, two);
   EXPECT_TRUE(SameArea(widget_->windowHandle()->mask(), expected - QRegion(0, 7, 5, 2) - QRegion(6, 2, 1, 1)));
-  frame->FillRect({6, 2, 7, 3}, clBlue);  // and joins it again
-  const TRect mend[] = {{6, 2, 7, 3}};
+  frame->FillRect({6, 2, 7, 3}, kBlue);  // and joins it again
+  const Rect mend[] = {{6, 2, 7, 3}};
   window->Present(*frame, mend);
   EXPECT_TRUE(SameArea(widget_->windowHandle()->mask(), expected - QRegion(0, 7, 5, 2)));
 }
@@ -123,7 +123,7 @@ TEST_F(QtDesktopTest, AnAllKeyColouredFrameLeavesNothingOfTheWindow) {
   auto window = NewWindow(16, 16);
   ASSERT_NE(widget_, nullptr);
   auto frame = graphics_.NewBitmap(16, 16);
-  frame->FillRect({0, 0, 16, 16}, clYellow);
+  frame->FillRect({0, 0, 16, 16}, kKeyColor);
   window->Present(*frame);
   // An empty mask would mean "no mask": the whole window.
   EXPECT_FALSE(widget_->windowHandle()->mask().isEmpty());
@@ -134,7 +134,7 @@ TEST_F(QtDesktopTest, ALargerCanvasShowsOnlyItsTopLeftWindowSizedPart) {
   auto window = NewWindow(8, 8);
   ASSERT_NE(widget_, nullptr);
   auto frame = graphics_.NewBitmap(30, 30);
-  frame->FillRect({0, 0, 30, 30}, clBlue);
+  frame->FillRect({0, 0, 30, 30}, kBlue);
   window->Present(*frame);
   EXPECT_TRUE(SameArea(widget_->windowHandle()->mask(), QRegion(0, 0, 8, 8)));
 }
@@ -193,7 +193,7 @@ TEST_F(QtDesktopTest, ExtremeGeometryIsClampedToWhatTheDesktopCanHold) {
   constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
   const std::array<int, 6> values = {kMin, kMin + 1, -40000, 40000, kMax - 1, kMax};
   auto frame = graphics_.NewBitmap(40, 40);
-  frame->FillRect({0, 0, 40, 40}, clBlue);
+  frame->FillRect({0, 0, 40, 40}, kBlue);
   for (int v : values) {
     WindowOptions o;
     o.left = v, o.top = v, o.width = v, o.height = v;
@@ -219,24 +219,24 @@ TEST_F(QtDesktopTest, ExtremeGeometryIsClampedToWhatTheDesktopCanHold) {
   EXPECT_TRUE(events_.resized.empty());
 }
 
-// A form at an extreme stored place opens its menu at the mouse, as near as
+// A window at an extreme stored place opens its menu at the mouse, as near as
 // a screen point can be, without overflowing Left + x.
-TEST_F(QtDesktopTest, MenuOfAFormAtAnExtremePlaceOpensWithoutOverflow) {
+TEST_F(QtDesktopTest, MenuOfAWindowAtAnExtremePlaceOpensWithoutOverflow) {
   struct MenuSpy : PopupMenu {
     std::vector<std::pair<int, int>> at;
     void Popup(int x, int y) override { at.emplace_back(x, y); }
   } menu;
-  struct PlainForm : Form {
-    using Form::Form;
+  struct PlainWindow : TopLevelWindow {
+    using TopLevelWindow::TopLevelWindow;
     void KeyPress(char&) override {}
     void MouseDown(MouseButton, int, int) override {}
     void DblClick(int, int) override {}
     void Activated() override {}
   };
   constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
-  Form::Layout layout;
+  TopLevelWindow::Layout layout;
   layout.window.width = layout.window.height = 50;
-  PlainForm form(desktop_, layout);
+  PlainWindow form(desktop_, layout);
   form.SetLeft(kMax);
   form.SetTop(kMin);
   form.DragOrMenu(MouseButton::Right, 20, -5, &menu);
@@ -294,7 +294,7 @@ TEST_F(QtDesktopTest, MenuItemsRunTheirHandlers) {
 TEST(QtClockTest, CountsDaysFromTheEndOf1899) {
   QtClock clock;
   const QDateTime before = QDateTime::currentDateTime();
-  const TDateTime now = clock.Now();
+  const LocalTime now = clock.Now();
   const QDateTime after = QDateTime::currentDateTime();
   ASSERT_EQ(before.date(), after.date()) << "ran across midnight; run again";
   EXPECT_EQ(std::floor(now), static_cast<double>(QDate(1899, 12, 30).daysTo(before.date())));
@@ -311,7 +311,7 @@ TEST(QtClockTest, TellsTheTimeOfTheProcesssZone) {
   setenv("TZ", "XST-5:30", 1);
   QtClock clock;
   const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(5 * 3600 + 30 * 60);
-  const TDateTime now = clock.Now();
+  const LocalTime now = clock.Now();
   const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(5 * 3600 + 30 * 60);
   if (old_tz)
     setenv("TZ", saved.c_str(), 1);
@@ -346,7 +346,7 @@ TEST(QtFontTableTest, RemovesUnderAnySpellingOfThePathAndCountsRegistrations) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("tockel-fonts-" + std::to_string(QCoreApplication::applicationPid()));
   fs::create_directories(dir);
-  const auto bytes = FindResource("TTF", "commie");
+  const auto bytes = FindEmbeddedResource("TTF", "commie");
   std::ofstream(dir / "pixel.ttf", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   const std::string path = (dir / "pixel.ttf").string();
@@ -354,15 +354,15 @@ TEST(QtFontTableTest, RemovesUnderAnySpellingOfThePathAndCountsRegistrations) {
 
   QtFontTable fonts;
   const int base = LiveApplicationFonts();
-  fonts.AddFontResource(path);
-  fonts.AddFontResource(path);
+  fonts.AddFontFile(path);
+  fonts.AddFontFile(path);
   EXPECT_EQ(LiveApplicationFonts(), base + 2);
-  fonts.RemoveFontResource(other_spelling);
+  fonts.RemoveFontFile(other_spelling);
   EXPECT_EQ(LiveApplicationFonts(), base + 1);
-  fonts.RemoveFontResource(other_spelling);
+  fonts.RemoveFontFile(other_spelling);
   EXPECT_EQ(LiveApplicationFonts(), base);
-  fonts.RemoveFontResource(path);  // nothing left to remove: silent
-  fonts.AddFontResource((dir / "missing.ttf").string());  // silent too
+  fonts.RemoveFontFile(path);  // nothing left to remove: silent
+  fonts.AddFontFile((dir / "missing.ttf").string());  // silent too
   EXPECT_EQ(LiveApplicationFonts(), base);
   fs::remove_all(dir);
 }

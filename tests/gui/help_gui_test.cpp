@@ -22,8 +22,8 @@
 namespace tockel {
 namespace {
 
-constexpr TColor kLightBlue = RGB(0, 136, 255);
-constexpr TColor kDarkBlue = RGB(0, 0, 170);
+constexpr Color kLightBlue = MakeColor(0, 136, 255);
+constexpr Color kDarkBlue = MakeColor(0, 0, 170);
 
 using Glyph = std::vector<std::string>;  // 8 rows of 8, '#' ink
 
@@ -56,7 +56,7 @@ class HelpGuiTest : public testing::Test {
     delete graphics;
   }
 
-  static TColor At(int x, int y) { return help->Frame().Pixel(x, y); }
+  static Color At(int x, int y) { return help->Frame().Pixel(x, y); }
 
   static inline NoClock no_clock;
   static inline platform::QtGraphics* graphics = nullptr;
@@ -82,40 +82,40 @@ TEST_F(HelpGuiTest, PanelOutlineFillAndSeeThroughMargins) {
   // The outline through columns 0 and 338 and rows 75 and 292, away from the
   // rounded corners; the fill just inside it.
   for (int y = 90; y < 280; ++y) {
-    ASSERT_EQ(bg.Pixel(0, y), clBlack) << y;
-    ASSERT_EQ(bg.Pixel(338, y), clBlack) << y;
+    ASSERT_EQ(bg.Pixel(0, y), kBlack) << y;
+    ASSERT_EQ(bg.Pixel(338, y), kBlack) << y;
     ASSERT_EQ(bg.Pixel(1, y), kLightBlue) << y;
     ASSERT_EQ(bg.Pixel(337, y), kLightBlue) << y;
   }
   for (int x = 15; x < 325; ++x) {
-    ASSERT_EQ(bg.Pixel(x, 75), clBlack) << x;
-    ASSERT_EQ(bg.Pixel(x, 292), clBlack) << x;
+    ASSERT_EQ(bg.Pixel(x, 75), kBlack) << x;
+    ASSERT_EQ(bg.Pixel(x, 292), kBlack) << x;
     ASSERT_EQ(bg.Pixel(x, 76), kLightBlue) << x;
     ASSERT_EQ(bg.Pixel(x, 291), kLightBlue) << x;
   }
   // The last column and row, the band above the panel and the cut-off
   // corners keep the key colour.
-  for (int y = 0; y < 294; ++y) ASSERT_EQ(bg.Pixel(339, y), clYellow) << y;
+  for (int y = 0; y < 294; ++y) ASSERT_EQ(bg.Pixel(339, y), kKeyColor) << y;
   for (int x = 0; x < 340; ++x) {
-    ASSERT_EQ(bg.Pixel(x, 293), clYellow) << x;
-    ASSERT_EQ(bg.Pixel(x, 74), clYellow) << x;
+    ASSERT_EQ(bg.Pixel(x, 293), kKeyColor) << x;
+    ASSERT_EQ(bg.Pixel(x, 74), kKeyColor) << x;
   }
   for (auto [x, y] : {std::pair{0, 75}, {338, 75}, {0, 292}, {338, 292}, {1, 76}, {337, 291}})
-    EXPECT_EQ(bg.Pixel(x, y), clYellow) << x << "," << y;
+    EXPECT_EQ(bg.Pixel(x, y), kKeyColor) << x << "," << y;
   // Only the three colours, and the picture shows them where the label and
   // the logo leave the backdrop uncovered.
-  std::set<TColor> colours;
+  std::set<Color> colours;
   for (int y = 0; y < 294; ++y)
     for (int x = 0; x < 340; ++x) colours.insert(bg.Pixel(x, y));
-  EXPECT_EQ(colours, (std::set<TColor>{clBlack, clYellow, kLightBlue}));
-  EXPECT_EQ(At(0, 200), clBlack);
+  EXPECT_EQ(colours, (std::set<Color>{kBlack, kKeyColor, kLightBlue}));
+  EXPECT_EQ(At(0, 200), kBlack);
   EXPECT_EQ(At(5, 200), kLightBlue);
   EXPECT_EQ(At(9, 200), kLightBlue);
   EXPECT_EQ(At(10, 200), kDarkBlue);
   EXPECT_EQ(At(329, 283), kDarkBlue);
   EXPECT_EQ(At(330, 283), kLightBlue);
   EXPECT_EQ(At(329, 284), kLightBlue);
-  EXPECT_EQ(At(339, 200), clYellow);
+  EXPECT_EQ(At(339, 200), kKeyColor);
 }
 
 TEST_F(HelpGuiTest, EveryCharacterLandsOnItsEightByTenCell) {
@@ -152,14 +152,14 @@ TEST_F(HelpGuiTest, EveryCharacterLandsOnItsEightByTenCell) {
 
 TEST_F(HelpGuiTest, LogoBackgroundStaysSeeThroughAboveThePanel) {
   const platform::Canvas& logo = help->Logo();
-  const TColor background = logo.Pixel(0, logo.Height() - 1);
+  const Color background = logo.Pixel(0, logo.Height() - 1);
   ASSERT_EQ(background, kDarkBlue);
   int letters = 0;
   for (int y = 0; y < 75; ++y)
     for (int x = 0; x < logo.Width(); ++x) {
-      const TColor c = logo.Pixel(x, y);
-      ASSERT_NE(c, clYellow);
-      ASSERT_EQ(At(x + 11, y), c == background ? clYellow : c) << x << "," << y;
+      const Color c = logo.Pixel(x, y);
+      ASSERT_NE(c, kKeyColor);
+      ASSERT_EQ(At(x + 11, y), c == background ? kKeyColor : c) << x << "," << y;
       letters += c != background;
     }
   EXPECT_GT(letters, 500);

@@ -32,8 +32,8 @@ QRegion VisiblePixels(const QImage& img) {
 
 // Paints rectangles of key colour and of other colours (the alpha byte
 // varies too: only the colour decides) over img, and reports where.
-std::vector<TRect> Scribble(QImage& img, std::mt19937& random, int count) {
-  std::vector<TRect> changed;
+std::vector<Rect> Scribble(QImage& img, std::mt19937& random, int count) {
+  std::vector<Rect> changed;
   for (int i = 0; i < count; ++i) {
     const int l = static_cast<int>(random() % 40) - 4, t = static_cast<int>(random() % 30) - 4;
     const int w = static_cast<int>(random() % 20) + 1, h = static_cast<int>(random() % 12) + 1;
@@ -61,7 +61,7 @@ TEST(WindowShapeTest, PatchesTurnEachShapeIntoTheNext) {
   int patched = 0;
   for (int frame = 0; frame < 300; ++frame) {
     const QRegion before = RegionOf(shape.Rects());
-    const std::vector<TRect> changed = Scribble(img, random, 1 + frame % 3);
+    const std::vector<Rect> changed = Scribble(img, random, 1 + frame % 3);
     const bool differs = shape.Update(img, changed);
     const QRegion after = VisiblePixels(img);
     ASSERT_TRUE(SameArea(RegionOf(shape.Rects()), after)) << "frame " << frame;
@@ -86,7 +86,7 @@ TEST(WindowShapeTest, AnotherSizeIsScannedWhole) {
   big.setPixel(19, 11, 0xFF0000FF);
   WindowShape shape(kKey);
   shape.Update(small);
-  const TRect part{0, 0, 1, 1};
+  const Rect part{0, 0, 1, 1};
   ASSERT_TRUE(shape.Update(big, std::span(&part, 1)));
   EXPECT_TRUE(shape.LastPatch().whole);
   EXPECT_TRUE(SameArea(RegionOf(shape.Rects()), QRegion(19, 11, 1, 1)));

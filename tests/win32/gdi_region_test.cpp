@@ -24,7 +24,7 @@ std::string Pixels(HRGN region) {
 TEST(GdiRegionTest, HoldsExactlyTheRectanglesPixels) {
   const struct {
     const char* name;
-    std::vector<TRect> rects;
+    std::vector<Rect> rects;
     const char* pixels;
   } cases[] = {
       {"none", {}, "............\n............\n............\n............\n"

@@ -148,7 +148,7 @@ tray_icons() {
 }
 
 # font_listed: the pixel font's family is in the font table that another
-# program of the session sees (Wine shares AddFontResource's fonts between
+# program of the session sees (Wine shares AddFontResourceW's fonts between
 # the programs of one prefix, as Windows does within a session).
 font_listed() { "${FONT_FAMILY[@]}" "Commodore 64 Pixeled" >/dev/null 2>&1; }
 

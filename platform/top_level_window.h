@@ -1,5 +1,5 @@
 #pragma once
-// Form: a top-level window with the properties the program's windows set and
+// TopLevelWindow: a window with the properties the program's windows set and
 // read (position, size, opacity, stay-on-top, visibility), kept here as the
 // authoritative values and pushed to the desktop's window. Setting the size
 // runs OnSizeChanged at once, also from inside OnSizeChanged, so a resize rule
@@ -14,18 +14,18 @@
 
 namespace tockel::platform {
 
-class Form : public WindowEvents {
+class TopLevelWindow : public WindowEvents {
  public:
   struct Layout {
     WindowOptions window;
-    // Centre on a monitor the first time the form is shown (see Show).
+    // Centre on a monitor the first time the window is shown (see Show).
     bool center_on_first_show = false;
   };
 
-  Form(Desktop& desktop, const Layout& layout);
-  ~Form() override;
-  Form(const Form&) = delete;
-  Form& operator=(const Form&) = delete;
+  TopLevelWindow(Desktop& desktop, const Layout& layout);
+  ~TopLevelWindow() override;
+  TopLevelWindow(const TopLevelWindow&) = delete;
+  TopLevelWindow& operator=(const TopLevelWindow&) = delete;
 
   int Left() const { return left_; }
   int Top() const { return top_; }
@@ -41,18 +41,18 @@ class Form : public WindowEvents {
   void SetOpacity(std::uint8_t v);
 
   bool StaysOnTop() const { return stay_on_top_; }
-  // Setting what the form already has does nothing.
+  // Setting what the window already has does nothing.
   void SetStayOnTop(bool on);
 
   // Shows and raises the window. The first showing of a form whose layout
   // asks for it centres the form on the monitor that holds `near`, a screen
   // point, or on the primary monitor when none holds it.
-  void Show(TPoint near);
+  void Show(Point near);
   void Show() { Show(Centre()); }
   void Hide();
   bool Visible() const;
   // The middle of the form, in screen pixels.
-  TPoint Centre() const;
+  Point Centre() const;
 
   // The mouse as both windows take it: any capture is released; the left
   // button starts the desktop's move, the right one opens menu, when there is
@@ -79,8 +79,8 @@ class Form : public WindowEvents {
  private:
   void PushGeometry();
   // The monitor that holds p, or the primary one when none does.
-  TRect MonitorAt(TPoint p);
-  void CentreOn(const TRect& monitor);
+  Rect MonitorAt(Point p);
+  void CentreOn(const Rect& monitor);
 
   Desktop& desktop_;
   std::unique_ptr<Window> window_;

@@ -1,4 +1,4 @@
-#include "platform/form.h"
+#include "platform/top_level_window.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,63 +14,63 @@ int SaturatingAdd(int a, int b) {
   return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-bool Holds(const TRect& r, TPoint p) { return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom; }
+bool Holds(const Rect& r, Point p) { return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom; }
 }  // namespace
 
-Form::Form(Desktop& desktop, const Layout& layout)
+TopLevelWindow::TopLevelWindow(Desktop& desktop, const Layout& layout)
     : desktop_(desktop),
       window_(desktop.NewWindow(layout.window, *this)),
       left_(layout.window.left),
       top_(layout.window.top),
       width_(layout.window.width),
       height_(layout.window.height),
-      opacity_(layout.window.alpha_blend_value),
+      opacity_(layout.window.opacity),
       stay_on_top_(layout.window.stay_on_top),
       center_on_first_show_(layout.center_on_first_show) {}
 
-Form::~Form() = default;
+TopLevelWindow::~TopLevelWindow() = default;
 
-void Form::PushGeometry() { window_->SetGeometry(left_, top_, width_, height_); }
+void TopLevelWindow::PushGeometry() { window_->SetGeometry(left_, top_, width_, height_); }
 
-void Form::SetLeft(int v) {
+void TopLevelWindow::SetLeft(int v) {
   if (v == left_) return;
   left_ = v;
   PushGeometry();
 }
 
-void Form::SetTop(int v) {
+void TopLevelWindow::SetTop(int v) {
   if (v == top_) return;
   top_ = v;
   PushGeometry();
 }
 
-void Form::SetWidth(int v) {
+void TopLevelWindow::SetWidth(int v) {
   if (v == width_) return;
   width_ = v;
   PushGeometry();
   OnSizeChanged();
 }
 
-void Form::SetHeight(int v) {
+void TopLevelWindow::SetHeight(int v) {
   if (v == height_) return;
   height_ = v;
   PushGeometry();
   OnSizeChanged();
 }
 
-void Form::SetOpacity(std::uint8_t v) {
+void TopLevelWindow::SetOpacity(std::uint8_t v) {
   if (v == opacity_) return;
   opacity_ = v;
-  window_->SetAlphaBlendValue(v);
+  window_->SetOpacity(v);
 }
 
-void Form::SetStayOnTop(bool on) {
+void TopLevelWindow::SetStayOnTop(bool on) {
   if (on == stay_on_top_) return;
   stay_on_top_ = on;
   window_->SetStayOnTop(on);
 }
 
-void Form::Show(TPoint near) {
+void TopLevelWindow::Show(Point near) {
   if (!shown_before_) {
     shown_before_ = true;
     if (center_on_first_show_) CentreOn(MonitorAt(near));
@@ -79,37 +79,37 @@ void Form::Show(TPoint near) {
   window_->BringToFront();
 }
 
-TPoint Form::Centre() const { return TPoint{SaturatingAdd(left_, width_ / 2), SaturatingAdd(top_, height_ / 2)}; }
+Point TopLevelWindow::Centre() const { return Point{SaturatingAdd(left_, width_ / 2), SaturatingAdd(top_, height_ / 2)}; }
 
-TRect Form::MonitorAt(TPoint p) {
-  const std::vector<TRect> monitors = desktop_.Monitors();
-  const auto holder = std::find_if(monitors.begin(), monitors.end(), [p](const TRect& m) { return Holds(m, p); });
+Rect TopLevelWindow::MonitorAt(Point p) {
+  const std::vector<Rect> monitors = desktop_.Monitors();
+  const auto holder = std::find_if(monitors.begin(), monitors.end(), [p](const Rect& m) { return Holds(m, p); });
   if (holder != monitors.end()) return *holder;
   return monitors.empty() ? desktop_.ScreenRect() : monitors.front();
 }
 
-void Form::CentreOn(const TRect& monitor) {
+void TopLevelWindow::CentreOn(const Rect& monitor) {
   left_ = monitor.Left + (monitor.Right - monitor.Left - width_) / 2;
   top_ = monitor.Top + (monitor.Bottom - monitor.Top - height_) / 2;
   PushGeometry();
 }
 
-void Form::MonitorsChanged() {
-  const TPoint centre = Centre();
-  const std::vector<TRect> monitors = desktop_.Monitors();
-  if (std::none_of(monitors.begin(), monitors.end(), [centre](const TRect& m) { return Holds(m, centre); }))
+void TopLevelWindow::MonitorsChanged() {
+  const Point centre = Centre();
+  const std::vector<Rect> monitors = desktop_.Monitors();
+  if (std::none_of(monitors.begin(), monitors.end(), [centre](const Rect& m) { return Holds(m, centre); }))
     OnOffEveryMonitor();
 }
 
-void Form::OnOffEveryMonitor() {
+void TopLevelWindow::OnOffEveryMonitor() {
   if (center_on_first_show_) CentreOn(desktop_.ScreenRect());
 }
 
-void Form::Hide() { window_->Hide(); }
+void TopLevelWindow::Hide() { window_->Hide(); }
 
-bool Form::Visible() const { return window_->Visible(); }
+bool TopLevelWindow::Visible() const { return window_->Visible(); }
 
-void Form::DragOrMenu(MouseButton button, int x, int y, PopupMenu* menu) {
+void TopLevelWindow::DragOrMenu(MouseButton button, int x, int y, PopupMenu* menu) {
   window_->ReleaseCapture();
   if (button == MouseButton::Left)
     window_->StartMove();
@@ -117,7 +117,7 @@ void Form::DragOrMenu(MouseButton button, int x, int y, PopupMenu* menu) {
     menu->Popup(SaturatingAdd(left_, x), SaturatingAdd(top_, y));
 }
 
-void Form::Moved(int left, int top) {
+void TopLevelWindow::Moved(int left, int top) {
   left_ = left;
   top_ = top;
 }
