@@ -112,6 +112,27 @@ clock_window() {
   [ -n "$id" ] && echo "$id"
 }
 
+# help_window: the id of the help window (by its form class) while it is
+# shown; help_window_made: also while it is hidden.
+help_window() { search_windows --onlyvisible --class '^TForm2$' | head -n 1 | grep .; }
+help_window_made() { search_windows --class '^TForm2$' | head -n 1 | grep .; }
+
+# recent_frames WxH [tockel-render options...]: tockel-render's frames of the
+# last four seconds, as raw RGB files named in FRAMES, so a picture taken
+# just now matches one of them whatever second it caught (RENDER names the
+# renderer).
+recent_frames() {
+  local size=$1 now s
+  shift
+  FRAMES=()
+  now=$(date +%s)
+  for s in 0 1 2 3; do
+    "$RENDER" --size "$size" "$@" --time "$(date -d "@$((now - s))" +%H:%M:%S)" --out "$_tmp/r$s.png" >/dev/null &&
+      convert "$_tmp/r$s.png" -depth 8 "rgb:$_tmp/r$s.rgb" || return 1
+    FRAMES+=("$_tmp/r$s.rgb")
+  done
+}
+
 # popup_menu: the id of the program's visible popup menu: an override-redirect
 # child of the root (the tray icon is override-redirect too, but embedded)
 # that is not a tooltip.

@@ -40,18 +40,12 @@ crop() { convert -size 1280x1024 -depth 8 "rgb:$1" -crop "$4x$5+$2+$3" +repage -
 # clock_sees_through: at the clock's key-colour pixels the screen shows what
 # it showed before the clock, for the frame of one of the last few seconds.
 clock_sees_through() {
-  local now s pictures=()
   geometry "$CLOCK"
   shot "$_tmp/after.rgb" || return 1
-  now=$(date +%s)
   crop "$_tmp/before.rgb" "$X" "$Y" "$WIDTH" "$HEIGHT" "$_tmp/b.rgb"
   crop "$_tmp/after.rgb" "$X" "$Y" "$WIDTH" "$HEIGHT" "$_tmp/a.rgb"
-  for s in 0 1 2 3; do
-    "$RENDER" --size "${WIDTH}x$HEIGHT" --time "$(date -d "@$((now - s))" +%H:%M:%S)" --out "$_tmp/r$s.png" >/dev/null &&
-      convert "$_tmp/r$s.png" -depth 8 "rgb:$_tmp/r$s.rgb" || return 1
-    pictures+=("$_tmp/r$s.rgb")
-  done
-  python3 "$HERE/see_through.py" "$_tmp/b.rgb" "$_tmp/a.rgb" "$WIDTH" "$HEIGHT" "${pictures[@]}" >"$_tmp/why"
+  recent_frames "${WIDTH}x$HEIGHT" || return 1
+  python3 "$HERE/see_through.py" "$_tmp/b.rgb" "$_tmp/a.rgb" "$WIDTH" "$HEIGHT" "${FRAMES[@]}" >"$_tmp/why"
 }
 
 # bare ID: the window manager drew no frame or title bar around the window:
@@ -65,7 +59,6 @@ bare() {
   [ "$(xwininfo -id "$parent" | sed -n 's/^ *Width: //p; s/^ *Height: //p' | tr '\n' ' ')" = "$size " ]
 }
 
-help_window() { search_windows --onlyvisible --class '^TForm2$' | head -n 1; }
 help_sees_through() {
   geometry "$HELP"
   shot "$_tmp/after.rgb" || return 1

@@ -13,13 +13,8 @@ start_x
 start_tockel
 wait_for 5 geometry_is "$CLOCK" 10 10 239 239 || fail "clock at ($X, $Y) ${WIDTH}x$HEIGHT"
 
-help_window() {
-  local id
-  id=$(search_windows --class '^TForm2$' | head -n 1)
-  [ -n "$id" ] && echo "$id"
-}
-wait_for 5 help_window || fail "no help window was created"
-HELP=$(help_window)
+wait_for 5 help_window_made || fail "no help window was created"
+HELP=$(help_window_made)
 ! _viewable "$HELP" || fail "the help window is shown before it is asked for"
 
 type_keys "$CLOCK" h

@@ -18,15 +18,9 @@ capture() { import -silent -window "$1" -depth 8 -crop "$2x$3+0+0" "rgb:$4" 2>/d
 # clock_shows_the_time: the clock's pixels are tockel-render's at one of the
 # last few seconds (the clock redraws every 2.5 s).
 clock_shows_the_time() {
-  local now s pictures=()
   capture "$CLOCK" 239 239 "$_tmp/clock.rgb" || return 1
-  now=$(date +%s)
-  for s in 0 1 2 3; do
-    "$RENDER" --size 239x239 --time "$(date -d "@$((now - s))" +%H:%M:%S)" --out "$_tmp/r$s.png" >/dev/null &&
-      convert "$_tmp/r$s.png" -depth 8 "rgb:$_tmp/r$s.rgb" || return 1
-    pictures+=("$_tmp/r$s.rgb")
-  done
-  python3 "$HERE/same_pixels.py" "$_tmp/clock.rgb" 239 239 "${pictures[@]}"
+  recent_frames 239x239 || return 1
+  python3 "$HERE/same_pixels.py" "$_tmp/clock.rgb" 239 239 "${FRAMES[@]}"
 }
 
 "$RENDER" --window help --out "$_tmp/help.png" && convert "$_tmp/help.png" -depth 8 "rgb:$_tmp/help-r.rgb" ||
@@ -54,7 +48,6 @@ for setting in "QT_SCALE_FACTOR=2" "Xft.dpi=144" "QT_SCALE_FACTOR=1.25" "QT_SCAL
   [ "$extents" = "$drawn" ] || fail "$setting: shape extents $extents, visible pixels $drawn"
 
   type_keys "$CLOCK" h
-  help_window() { search_windows --onlyvisible --class '^TForm2$' | head -n 1; }
   wait_for 5 help_window || fail "$setting: h showed no help window"
   HELP=$(help_window)
   wait_for 5 bash -c "xdotool getwindowgeometry $HELP | grep -q 'Geometry: 340x294'" ||

@@ -30,24 +30,18 @@ capture() { import -silent -window root -depth 8 -crop "239x239+$X+$Y" "rgb:$1" 
 # is exactly that picture's visible pixels. The shape is read between two
 # captures that must agree, so that no redraw fell between.
 shows_the_time_since_it_moved() {
-  local now s pictures=()
   capture "$_tmp/now.rgb" || return 1
   if cmp -s "$_tmp/first.rgb" "$_tmp/now.rgb"; then
     echo "not redrawn yet" >"$_tmp/why"
     return 1
   fi
-  now=$(date +%s)
   "$SHAPE_RECTS" "$CLOCK" >"$_tmp/shape.txt" || return 1
   capture "$_tmp/again.rgb" && cmp -s "$_tmp/now.rgb" "$_tmp/again.rgb" || {
     echo "redrawn while the shape was read" >"$_tmp/why"
     return 1
   }
-  for s in 0 1 2 3; do
-    "$RENDER" --size 239x239 --show-time --color 1 --time "$(date -d "@$((now - s))" +%H:%M:%S)" --out "$_tmp/r$s.png" >/dev/null &&
-      convert "$_tmp/r$s.png" -depth 8 "rgb:$_tmp/r$s.rgb" || return 1
-    pictures+=("$_tmp/r$s.rgb")
-  done
-  python3 "$HERE/same_pixels.py" --screen --shape "$_tmp/shape.txt" "$_tmp/now.rgb" 239 239 "${pictures[@]}" >"$_tmp/why"
+  recent_frames 239x239 --show-time --color 1 || return 1
+  python3 "$HERE/same_pixels.py" --screen --shape "$_tmp/shape.txt" "$_tmp/now.rgb" 239 239 "${FRAMES[@]}" >"$_tmp/why"
 }
 
 [ -x "${SHAPE_RECTS:-}" ] || fail "SHAPE_RECTS names no program that reads a window's shape"

@@ -20,14 +20,9 @@ start_wm
 start_tockel
 wait_for 5 geometry_is "$CLOCK" 100 700 239 239 || fail "clock at ($X, $Y) ${WIDTH}x$HEIGHT, not on the left monitor"
 
-help_window() {
-  local id
-  id=$(search_windows --class '^TForm2$' | head -n 1)
-  [ -n "$id" ] && echo "$id"
-}
 type_keys "$CLOCK" h
-wait_for 5 help_window || fail "no help window"
-HELP=$(help_window)
+wait_for 5 help_window_made || fail "no help window"
+HELP=$(help_window_made)
 wait_for 5 _viewable "$HELP" || fail "h did not show the help window"
 # 340 x 294 centred on the left monitor, 1280 x 600 at (0, 424).
 wait_for 5 geometry_is "$HELP" 470 577 340 294 || fail "help window at ($X, $Y), not centred on the left monitor"

@@ -61,7 +61,6 @@ wait_for 5 geometry_is "$CLOCK" 10 10 239 239 || fail "Find lost clock: ${WIDTH}
 pass "menu at the mouse; Find lost clock puts the window at (10, 10)"
 
 # A double-click on the logo shows the help window.
-help_window() { search_windows --onlyvisible --class '^TForm2$' | grep .; }
 help_window >/dev/null && fail "help window visible before the double-click"
 xdotool mousemove $((10 + 12)) $((10 + 120)) click --repeat 2 --delay 60 1
 wait_for 5 help_window || fail "no help window after a double-click"

@@ -136,17 +136,11 @@ type_into() {
 # screen: the key-coloured ones show the screen from before the clock came,
 # the others are tockel-render's picture at one of the last few seconds.
 clock_shows_the_time() {
-  local now s pictures=()
   convert "$_tmp/before.ppm" -crop "239x239+$1+$2" -depth 8 "rgb:$_tmp/under.rgb" &&
     as_user grim -t ppm -g "$1,$2 239x239" - >"$_tmp/clock.ppm" &&
     convert "$_tmp/clock.ppm" -depth 8 "rgb:$_tmp/clock.rgb" || return 1
-  now=$(date +%s)
-  for s in 0 1 2 3; do
-    "$RENDER" --size 239x239 --time "$(date -d "@$((now - s))" +%H:%M:%S)" --out "$_tmp/r$s.png" >/dev/null &&
-      convert "$_tmp/r$s.png" -depth 8 "rgb:$_tmp/r$s.rgb" || return 1
-    pictures+=("$_tmp/r$s.rgb")
-  done
-  python3 "$HERE/same_pixels.py" --under "$_tmp/under.rgb" "$_tmp/clock.rgb" 239 239 "${pictures[@]}" >"$_tmp/why"
+  recent_frames 239x239 || return 1
+  python3 "$HERE/same_pixels.py" --under "$_tmp/under.rgb" "$_tmp/clock.rgb" 239 239 "${FRAMES[@]}" >"$_tmp/why"
 }
 
 # 1. A user's rule tiles the clock: its window takes the whole output, and

@@ -7,7 +7,6 @@ source "$(dirname "$0")/lib.sh"
 start_x
 start_tockel
 type_keys "$CLOCK" h
-help_window() { search_windows --onlyvisible --class '^TForm2$' | head -n 1; }
 wait_for 5 help_window || fail "h showed no help window"
 HELP=$(help_window)
 

@@ -74,7 +74,6 @@ pass "o switches stay-on-top on the live window"
 
 # The help window keeps no taskbar button either, also when shown again after
 # a hide (the window manager forgets the states of a withdrawn window).
-help_window() { search_windows --onlyvisible --class '^TForm2$' | head -n 1; }
 help_has_no_button() {
   local id
   id=$(help_window) && [[ $(prop "$id" _NET_WM_STATE) == *_NET_WM_STATE_SKIP_TASKBAR* ]] && task_buttons_are 1
