@@ -45,16 +45,21 @@ kill -0 "$FIRST" || fail "the first clock ended when it answered a start that ha
 [ "$(search_windows --class '^tockelFORM$' | wc -l)" -eq 1 ] || fail "more than one clock window"
 pass "a start beside a clock that does not answer says so, status 1; the clock lives on"
 
-# Qt's -display, as DISPLAY: a display that does not answer is one line.
-for args in "-display :5999" "--display=:5999"; do
+# Qt's -display and -platform, as DISPLAY and QT_QPA_PLATFORM: a display
+# that does not answer, or a platform Qt cannot find, is one line, status 1.
+while IFS='|' read -r args says; do
   status=0
   # shellcheck disable=SC2086
   "$TOCKEL" $args >/dev/null 2>"$_tmp/display.err" || status=$?
   [ "$status" -eq 1 ] && [ "$(wc -l <"$_tmp/display.err")" -eq 1 ] &&
-    grep -q 'cannot connect to the X display ":5999"' "$_tmp/display.err" ||
+    grep -q "$says" "$_tmp/display.err" ||
     fail "$args: status $status, $(cat "$_tmp/display.err")"
-done
-pass "-display naming a display that does not answer: one line, status 1"
+done <<'CASES'
+-display :5999|cannot connect to the X display ":5999"
+--display=:5999|cannot connect to the X display ":5999"
+-platform bogus|^Tockel: .*no Qt platform plugin could be initialized
+CASES
+pass "-display naming a display that does not answer, -platform naming none: one line, status 1"
 
 # A crash: the next start is not blocked.
 kill -KILL "$FIRST"
