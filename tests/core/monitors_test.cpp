@@ -85,6 +85,7 @@ TEST(Monitors, AWindowWhoseMonitorGoesComesBackToThePrimaryMonitor) {
   EXPECT_EQ(run.clock_window().top, 600);
   EXPECT_EQ(run.help_window().left, (1280 - 340) / 2);
 
+  run.save_timer().fire();  // what came before is written
   run.desktop.monitors = {kRight};
   for (WindowEvents* e : run.desktop.events) e->MonitorsChanged();
   EXPECT_EQ(run.clock_window().left, 1290);
@@ -92,8 +93,9 @@ TEST(Monitors, AWindowWhoseMonitorGoesComesBackToThePrimaryMonitor) {
   EXPECT_EQ(run.help_window().left, 1280 + (1280 - 340) / 2);
   EXPECT_EQ(run.help_window().top, (1024 - 294) / 2);
 
-  // Where it lands is where it is saved.
-  run.Close();
+  // Where it lands is where it is saved, a moment later as after a drag.
+  ASSERT_TRUE(run.save_timer().Enabled());
+  run.save_timer().fire();
   EXPECT_EQ(run.store.Find("Software\\Quolmi\\Tockel", "left")->number, 1290);
   EXPECT_EQ(run.store.Find("Software\\Quolmi\\Tockel", "top")->number, 10);
 }
