@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace tockel::platform {
@@ -14,7 +15,12 @@ int SaturatingAdd(int a, int b) {
   return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-bool Holds(const Rect& r, Point p) { return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom; }
+// The monitor that holds p, when one does.
+std::optional<Rect> MonitorHolding(const std::vector<Rect>& monitors, Point p) {
+  for (const Rect& m : monitors)
+    if (p.X >= m.Left && p.X < m.Right && p.Y >= m.Top && p.Y < m.Bottom) return m;
+  return std::nullopt;
+}
 }  // namespace
 
 TopLevelWindow::TopLevelWindow(Desktop& desktop, const Layout& layout)
@@ -83,8 +89,7 @@ Point TopLevelWindow::Centre() const { return Point{SaturatingAdd(left_, width_ 
 
 Rect TopLevelWindow::MonitorAt(Point p) {
   const std::vector<Rect> monitors = desktop_.Monitors();
-  const auto holder = std::find_if(monitors.begin(), monitors.end(), [p](const Rect& m) { return Holds(m, p); });
-  if (holder != monitors.end()) return *holder;
+  if (const std::optional<Rect> holder = MonitorHolding(monitors, p)) return *holder;
   return monitors.empty() ? desktop_.ScreenRect() : monitors.front();
 }
 
@@ -95,10 +100,7 @@ void TopLevelWindow::CentreOn(const Rect& monitor) {
 }
 
 void TopLevelWindow::MonitorsChanged() {
-  const Point centre = Centre();
-  const std::vector<Rect> monitors = desktop_.Monitors();
-  if (std::none_of(monitors.begin(), monitors.end(), [centre](const Rect& m) { return Holds(m, centre); }))
-    OnOffEveryMonitor();
+  if (!MonitorHolding(desktop_.Monitors(), Centre())) OnOffEveryMonitor();
 }
 
 void TopLevelWindow::OnOffEveryMonitor() {

@@ -482,10 +482,7 @@ void QtWindow::ApplyShape() {
 void QtWindow::ShapeBeforeMap() {
   if (!x11::Available()) return;
   shaped_id_ = NativeId();
-  if (shape_.Known())
-    x11::SetShape(shaped_id_, shape_.Rects());
-  else
-    x11::SetShape(shaped_id_, {});
+  x11::SetShape(shaped_id_, shape_.Known() ? std::span<const QRect>(shape_.Rects()) : std::span<const QRect>());
 }
 
 // A native window that Qt made anew has no shape yet.

@@ -75,6 +75,20 @@ PREFS
 # TOCKEL_PID and CLOCK (the X window id, decimal).
 start_tockel() { launch_clock 30 wine "$TOCKEL"; }
 
+# start_tockel_past_box MESSAGE: starts the clock when its start-up shows a
+# box saying MESSAGE first (launch_clock would wait for the window, which
+# comes only once the box is answered); answers the box, then waits for the
+# clock's window to map. Sets TOCKEL_PID and CLOCK.
+start_tockel_past_box() {
+  wine "$TOCKEL" >>"$_tmp/tockel.log" 2>&1 &
+  TOCKEL_PID=$!
+  _started+=("$TOCKEL_PID")
+  expect_box "$1"
+  wait_for 20 clock_window || fail "no clock window after the box saying: $1"
+  CLOCK=$(clock_window)
+  wait_for 10 _viewable "$CLOCK" || fail "the clock window never mapped after the box saying: $1"
+}
+
 # await_exit WHAT: waits until the clock has ended, with status 0.
 await_exit() { await_clock_exit 15 "$1"; }
 

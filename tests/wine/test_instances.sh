@@ -54,12 +54,6 @@ pass "the second close says it again and ends the clock"
 
 # A directory where the font file goes: the file cannot be written.
 mkdir -p "$FONT"
-wine "$TOCKEL" >>"$_tmp/tockel.log" 2>&1 &
-TOCKEL_PID=$!
-_started+=("$TOCKEL_PID")
-expect_box "Cannot create file \""
-wait_for 20 clock_window || fail "no clock window after the font's message"
-CLOCK=$(clock_window)
-wait_for 10 _viewable "$CLOCK" || fail "the clock window never mapped"
+start_tockel_past_box "Cannot create file \""
 ! font_listed || fail "the pixel font is registered although its file could not be written"
 pass "a font file that cannot be written gives \"Cannot create file ...\" and the clock comes up without the font"

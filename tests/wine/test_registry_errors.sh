@@ -17,13 +17,7 @@ store_settings() {
 
 start_x
 store_settings timecolor:REG_SZ:7
-wine "$TOCKEL" >>"$_tmp/tockel.log" 2>&1 &
-TOCKEL_PID=$!
-_started+=("$TOCKEL_PID")
-expect_box "Invalid data type for 'timecolor'"
-wait_for 20 clock_window || fail "no clock window after the message"
-CLOCK=$(clock_window)
-wait_for 10 _viewable "$CLOCK" || fail "clock window never mapped"
+start_tockel_past_box "Invalid data type for 'timecolor'"
 pass "a REG_SZ \"7\" gives \"Invalid data type for 'timecolor'\" in a box captioned Tockel; the clock runs"
 
 # Size, place and opacity came before the bad value and stay applied.
@@ -33,15 +27,7 @@ stop_tockel
 pass "the next close writes timecolor as REG_DWORD 1"
 
 store_settings width:REG_BINARY:0102030405060708
-start_tockel_expecting_box() {
-  wine "$TOCKEL" >>"$_tmp/tockel.log" 2>&1 &
-  TOCKEL_PID=$!
-  _started+=("$TOCKEL_PID")
-}
-start_tockel_expecting_box
-expect_box "Failed to get data for 'width'"
-wait_for 20 clock_window || fail "no clock window after the message"
-CLOCK=$(clock_window)
+start_tockel_past_box "Failed to get data for 'width'"
 # The width keeps its default; the values after it still load (the stored
 # place), and the stored height yields to the square rule.
 wait_for 5 geometry_is "$CLOCK" 300 200 239 239 || fail "after a bad width: ${WIDTH}x$HEIGHT at ($X, $Y)"
